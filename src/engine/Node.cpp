@@ -1,0 +1,96 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+Node::~Node() = default;
+
+bool Node::activeInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return true;
+}
+
+void Node::SetActive(bool active) {
+  if (active_ == active) return;
+  bool was = activeInHierarchy();
+  active_ = active;
+  bool now = activeInHierarchy();
+  if (was != now && world()) world()->OnNodeActiveChanged(this, now);
+}
+
+Mat4 Node::localToWorld() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Node::position() const { return parent_ ? parent_->localToWorld().TransformPoint(localPosition_) : localPosition_; }
+
+void Node::SetPosition(const Vec3& world) {
+  localPosition_ = parent_ ? parent_->worldToLocal().TransformPoint(world) : world;
+}
+
+Quat Node::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_; }
+
+void Node::SetRotation(const Quat& world) {
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 Node::lossyScale() const { return parent_ ? engine::Scale(parent_->lossyScale(), localScale_) : localScale_; }
+
+static float SafeDiv(float a, float b) { return b == 0 ? a : a / b; }
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  for (Node* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      platform::LogError("ENGINE", "SetParent would make " + name_ + " its own ancestor; ignored");
+      return;
+    }
+  }
+  Vec3 pos = position();
+  Quat rot = rotation();
+  Vec3 scale = lossyScale();
+  bool wasActive = activeInHierarchy();
+
+  World* w = world();
+  auto& oldList = parent_ ? parent_->children_ : w->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+  parent_ = parent;
+  (parent_ ? parent_->children_ : w->roots_).push_back(this);
+
+  if (keepWorld) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    localScale_ = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
+  }
+  bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive) w->OnNodeActiveChanged(this, nowActive);
+}
+
+Node* Node::FindChild(std::string_view name) const {
+  for (Node* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+Node* Node::FindInSubtree(std::string_view name) {
+  if (name_ == name) return this;
+  for (Node* c : children_)
+    if (Node* f = c->FindInSubtree(name)) return f;
+  return nullptr;
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->node_ = this;
+  components_.push_back(std::move(c));
+  world()->OnAttached(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// Scene node: name, tag, active flag, transform and components. Nodes are made
+// by World::CreateNode or a template, and destroyed (deferred) by World::Destroy.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Node final : public Object {
+ public:
+  ~Node() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  /// Shows or hides the node and its subtree (enable/disable steps run).
+  void SetActive(bool active);
+
+  // Local transform (relative to the parent).
+  const Vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  const Quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+
+  // World transform.
+  Vec3 position() const;
+  void SetPosition(const Vec3& world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+  /// World scale, ignoring the skew that rotated non-uniform parents cause.
+  Vec3 lossyScale() const;
+  /// Turns the node by Euler degrees about its own axes.
+  void RotateSelf(const Vec3& degrees) { localRotation_ = localRotation_ * Quat::Euler(degrees); }
+  /// Turns the node by Euler degrees about the world axes.
+  void RotateWorld(const Vec3& degrees) { SetRotation(Quat::Euler(degrees) * rotation()); }
+
+  Mat4 localToWorld() const;
+  Mat4 worldToLocal() const { return localToWorld().AffineInverse(); }
+  Vec3 TransformPoint(const Vec3& local) const { return localToWorld().TransformPoint(local); }
+  Vec3 InverseTransformPoint(const Vec3& world) const { return worldToLocal().TransformPoint(world); }
+
+  Node* parent() const { return parent_; }
+  /// Re-parents. keepWorld keeps the world position, rotation and size.
+  void SetParent(Node* parent, bool keepWorld = true);
+  const std::vector<Node*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// Direct child by name, or nullptr.
+  Node* FindChild(std::string_view name) const;
+  /// First node with this name in the subtree (this node included), or nullptr.
+  Node* FindInSubtree(std::string_view name);
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren() {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Node* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() {
+    for (Node* n = this; n; n = n->parent_)
+      if (auto* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Set by the keep-alive marker; informational in a single-scene game.
+  bool keepAcrossScenes = false;
+
+ private:
+  friend class World;
+  Node() = default;
+  void Attach(std::unique_ptr<Component> c);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

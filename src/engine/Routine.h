@@ -1,0 +1,100 @@
+#pragma once
+// Routines: multi-frame procedures written as C++20 coroutines.
+//
+//   engine::Routine Build() {
+//     co_await engine::EndOfFrame{};
+//     co_await engine::WaitSeconds{1.0f};
+//     co_await engine::WaitUntil{[&] { return loaded(); }};
+//   }
+//   component->StartCoroutine(Build());
+//
+// A routine runs synchronously up to its first wait inside StartCoroutine; it
+// is owned by the component that started it and ends quietly with it.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until };
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double seconds = 0;
+    std::function<bool()> condition;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+  /// Hands the coroutine frame over to the runner.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+namespace detail {
+struct WaitBase {
+  bool await_ready() const noexcept { return false; }
+  void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+/// Resume in the next frame's routine step.
+struct NextFrame : detail::WaitBase {
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::NextFrame; }
+};
+/// Resume at the end of the current frame (after rendering), once the frame's
+/// destructions have taken effect.
+struct EndOfFrame : detail::WaitBase {
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = WaitKind::EndOfFrame; }
+};
+/// Resume in the first frame whose time is at least now + seconds (game time).
+struct WaitSeconds : detail::WaitBase {
+  float seconds;
+  explicit WaitSeconds(float s) : seconds(s) {}
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wait = WaitKind::Seconds;
+    h.promise().seconds = seconds;
+  }
+};
+/// Resume in the first later frame in which the condition holds (tested once per frame).
+struct WaitUntil : detail::WaitBase {
+  std::function<bool()> condition;
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  void await_suspend(Routine::Handle h) noexcept {
+    h.promise().wait = WaitKind::Until;
+    h.promise().condition = std::move(condition);
+  }
+};
+
+/// Identifies a started routine (for StopCoroutine).
+struct RoutineId {
+  std::uint64_t value = 0;
+  bool operator==(const RoutineId&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Text assets packed with the app, read by path without extension:
+// "Level_Data/GeneratedLevel_37" -> <root>/Level_Data/GeneratedLevel_37.json.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The assets folder (default: the build's copy of assets/, or --assets).
+void SetAssetRoot(std::string root);
+const std::string& AssetRoot();
+
+/// The file path of a text asset, or nullopt for a path that leaves the root.
+std::optional<std::string> TextAssetFile(std::string_view path);
+/// The whole text of the asset, or nullopt when it is missing or unreadable.
+std::optional<std::string> LoadTextAsset(std::string_view path);
+bool TextAssetExists(std::string_view path);
+/// Reads any file under the asset root (path relative, with extension).
+std::optional<std::string> ReadAssetFile(std::string_view relativePath);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A small animation player: named clips with a pose function and events at
+// times; triggers start clips. Popups, toasts and the hint button use it.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;                                 // seconds
+  bool loop = false;
+  std::function<void(float t)> pose;                // t in seconds since the clip began
+  std::vector<std::pair<float, std::function<void()>>> events;  // fired once per run at their time
+};
+
+class Animator final : public Component {
+ public:
+  void AddClip(AnimationClip clip) { clips_.push_back(std::move(clip)); }
+  /// Binds a trigger name to a clip name.
+  void BindTrigger(std::string trigger, std::string clip) { triggers_.push_back({std::move(trigger), std::move(clip)}); }
+  /// Starts the clip bound to the trigger (unknown triggers are ignored).
+  void SetTrigger(std::string_view trigger);
+  /// Starts a clip by name from its beginning.
+  void Play(std::string_view clip);
+  /// Clip played when the animator first starts (empty: none).
+  std::string defaultClip;
+
+  const std::string& currentClip() const { return current_; }
+  float clipTime() const { return time_; }
+  std::string_view TypeName() const override { return "Animator"; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  const AnimationClip* Find(std::string_view name) const;
+  std::vector<AnimationClip> clips_;
+  std::vector<std::pair<std::string, std::string>> triggers_;
+  std::string current_;
+  float time_ = 0;
+  std::size_t nextEvent_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Persistent key-value store with integer and text values.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class ValueKind { Absent, Integer, Text };
+
+struct StoredValue {
+  ValueKind kind = ValueKind::Absent;
+  std::int64_t integer = 0;
+  std::string text;
+};
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  /// The value under key as stored, or kind Absent.
+  virtual StoredValue Get(std::string_view key) = 0;
+  /// Each write is durable on return (its own transaction for SQLite).
+  virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  /// Every key, sorted.
+  virtual std::vector<std::string> Keys() = 0;
+};
+
+/// Integer under key; absent reads as def. A value of the other kind (or outside
+/// 32 bits) also reads as def and is logged once per key and process.
+std::int32_t ReadInt(KeyValueStore& store, std::string_view key, std::int32_t def);
+/// Text under key; absent or an integer reads as def (the latter logged once).
+std::string ReadString(KeyValueStore& store, std::string_view key, std::string_view def);
+
+/// In-memory store for tests and the headless simulator.
+std::unique_ptr<KeyValueStore> MakeMemoryStore();
+
+/// SQLite store at path (table prefs). A file that is not a database is moved
+/// aside to "<path>.corrupt-<unix time>" and a fresh store is started, with a log
+/// line. Creates missing parent folders. Returns nullptr (logged) only when no
+/// store can be opened at all.
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
+
+}  // namespace platform
