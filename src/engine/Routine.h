@@ -82,13 +82,24 @@ struct WaitSeconds : detail::WaitBase {
   }
 };
 /// Resume in the first later frame in which the condition holds (tested once per frame).
-struct WaitUntil : detail::WaitBase {
+///
+/// Make it a named local and await that: `WaitUntil loaded{[op] { return op->IsDone(); }};
+/// co_await loaded;`. g++ 12 destroys lambda temporaries of a co_await expression twice, so
+/// awaiting a temporary is refused at compile time.
+struct WaitUntil {
   std::function<bool()> condition;
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-  void await_suspend(Routine::Handle h) noexcept {
-    h.promise().wait = WaitKind::Until;
-    h.promise().condition = std::move(condition);
-  }
+  template <class F>
+  explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {}
+
+  struct Awaiter : detail::WaitBase {
+    WaitUntil* self;
+    void await_suspend(Routine::Handle h) const noexcept {
+      h.promise().wait = WaitKind::Until;
+      h.promise().condition = self->condition;
+    }
+  };
+  Awaiter operator co_await() & { return Awaiter{{}, this}; }
+  void operator co_await() && = delete;
 };
 
 /// Identifies a started routine (for StopCoroutine).

@@ -68,6 +68,15 @@ class World {
   T* FindObjectOfTypeIncludingInactive() const {
     return static_cast<T*>(FindByType(std::type_index(typeid(T)), false));
   }
+  /// Every live component whose type is exactly T (active or not), in creation order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    auto it = byType_.find(std::type_index(typeid(T)));
+    if (it != byType_.end())
+      for (Component* c : it->second) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   Object* Resolve(ObjectId id) const;
   std::uint64_t serial() const { return serial_; }
   std::size_t nodeCount() const { return nodeCount_; }

@@ -17,7 +17,9 @@ struct LocalDateTime {
 int DayOfYear(const LocalDateTime& t);
 /// Seconds since 0001-01-01 00:00:00 (proleptic Gregorian).
 std::int64_t ToSerialSeconds(const LocalDateTime& t);
+/// Inverse of ToSerialSeconds; negative s gives dates before year 1.
 LocalDateTime FromSerialSeconds(std::int64_t s);
+/// t moved by seconds (may be negative), across days, months and years.
 LocalDateTime AddSeconds(const LocalDateTime& t, std::int64_t seconds);
 /// Whole days from a to b, truncated towards zero (negative when b is earlier).
 std::int64_t WholeDaysBetween(const LocalDateTime& a, const LocalDateTime& b);
@@ -28,6 +30,7 @@ std::string FormatGeneral(const LocalDateTime& t);
 std::optional<LocalDateTime> ParseGeneral(std::string_view text);
 /// "dd/MM/yyyy".
 std::string FormatDayMonthYear(const LocalDateTime& t);
+/// Exact inverse of FormatDayMonthYear (time of day 00:00:00); nullopt otherwise.
 std::optional<LocalDateTime> ParseDayMonthYear(std::string_view text);
 
 class Clock {

@@ -25,8 +25,11 @@ class KeyValueStore {
   /// Each write is durable on return (its own transaction for SQLite).
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+  /// True when key holds a value of either kind.
   virtual bool HasKey(std::string_view key) = 0;
+  /// Removes key; absent keys are ignored.
   virtual void DeleteKey(std::string_view key) = 0;
+  /// Removes every key.
   virtual void DeleteAll() = 0;
   /// Every key, sorted.
   virtual std::vector<std::string> Keys() = 0;

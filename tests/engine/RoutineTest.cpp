@@ -16,7 +16,8 @@ class Runner : public Component {
     log.push_back("frame" + std::to_string(world()->time().frameCount));
     co_await WaitSeconds{0.1f};
     log.push_back("seconds@" + std::to_string(world()->time().frameCount));
-    co_await WaitUntil{[this] { return flag; }};
+    WaitUntil flagged{[this] { return flag; }};
+    co_await flagged;
     log.push_back("until@" + std::to_string(world()->time().frameCount));
     co_await EndOfFrame{};
     log.push_back("end");

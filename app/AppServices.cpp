@@ -1,0 +1,60 @@
+#include "AppServices.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/Random.h"
+#include "engine/TextAssets.h"
+#include "platform/Log.h"
+
+namespace app {
+
+std::string ResolveDataDir(const std::string& option) {
+  if (!option.empty()) return option;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drovix";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drovix";
+  return "./drovix-data";
+}
+
+void ApplyAssetsAndSeed(const CommonOptions& o) {
+  engine::SetAssetRoot(o.assets.empty() ? DROVIX_DEFAULT_ASSETS : o.assets);
+  auto seed = o.seed >= 0 ? static_cast<std::uint64_t>(o.seed)
+                          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::SharedRandom().Seed(seed);
+}
+
+bool AppServices::Start(const CommonOptions& o) {
+  ApplyAssetsAndSeed(o);
+  dataDir_ = ResolveDataDir(o.dataDir);
+  store_ = o.memoryStore ? platform::MakeMemoryStore() : platform::OpenSqliteStore(dataDir_ + "/prefs.sqlite3");
+  if (!store_) {
+    std::cerr << "drovix: cannot open the store in " << dataDir_ << "\n";
+    return false;
+  }
+  std::string settingsPath = o.settings.empty() ? engine::AssetRoot() + "/settings.json" : o.settings;
+  std::string error;
+  auto loaded = platform::Settings::LoadFile(settingsPath, &error);
+  if (!loaded) platform::LogWarning("SETTINGS", "cannot read " + settingsPath + ": " + error + "; using none");
+  settings_ = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
+  reachability_ = std::make_unique<platform::FixedReachability>(!o.offline);
+
+  platform::Services s;
+  s.store = store_.get();
+  s.settings = settings_.get();
+  s.clock = &clock_;
+  s.reachability = reachability_.get();
+  s.urlOpener = &opener_;
+  s.haptics = &haptics_;
+  s.appInfo.version = DROVIX_VERSION;
+  if (settings_->Has("packageId")) s.appInfo.packageId = settings_->Get("packageId");
+  platform::Install(s);
+  return true;
+}
+
+AppServices::~AppServices() {
+  // Nothing may use the services once they are gone.
+  platform::Install(platform::Services{});
+}
+
+}  // namespace app

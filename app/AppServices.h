@@ -1,0 +1,42 @@
+#pragma once
+// The desktop platform services the drovix command installs, from its options.
+#include <memory>
+#include <string>
+
+#include "platform/Services.h"
+
+namespace app {
+
+struct CommonOptions {
+  std::string dataDir;    // empty: $XDG_DATA_HOME/drovix (or ~/.local/share/drovix)
+  std::string assets;     // empty: the built-in asset folder
+  std::string settings;   // empty: <assets>/settings.json
+  bool offline = false;
+  long long seed = -1;    // < 0: from the clock
+  bool memoryStore = false;
+};
+
+/// Owns the services it installs; they stay installed while it lives.
+class AppServices {
+ public:
+  /// False (with a message on stderr) when the store cannot be opened.
+  bool Start(const CommonOptions& options);
+  ~AppServices();
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  std::unique_ptr<platform::KeyValueStore> store_;
+  std::unique_ptr<platform::Settings> settings_;
+  platform::SystemClock clock_;
+  std::unique_ptr<platform::FixedReachability> reachability_;
+  platform::XdgUrlOpener opener_;
+  platform::RecordingHaptics haptics_;
+  std::string dataDir_;
+};
+
+/// The data folder the options name.
+std::string ResolveDataDir(const std::string& option);
+/// Applies --assets (or the built-in folder) and --seed.
+void ApplyAssetsAndSeed(const CommonOptions& options);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "Commands.h"
+#include "game/scene/Simulator.h"
+
+namespace app {
+
+namespace {
+bool ParseIds(const std::string& text, std::vector<int>& out) {
+  std::stringstream ss(text);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    try {
+      std::size_t used = 0;
+      int v = std::stoi(part, &used);
+      if (used != part.size()) return false;
+      out.push_back(v);
+    } catch (...) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+Runner AddSimCommand(CLI::App& root) {
+  auto* cmd = root.add_subcommand("sim", "Play one level headless and print the outcome as one JSON line");
+  auto req = std::make_shared<game::SimRequest>();
+  auto options = std::make_shared<CommonOptions>();
+  auto mode = std::make_shared<std::string>("basic");
+  auto pulls = std::make_shared<std::string>();
+  cmd->add_option("--level", req->level, "Level number (basic) or challenge number")->required();
+  cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
+  auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
+  cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
+  cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(CLI::Range(0.0f, 60.0f));
+  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")->check(CLI::Range(0.1f, 3600.0f));
+  cmd->add_option("--seed", req->seed, "Random seed");
+  cmd->add_option("--assets", options->assets, "Asset folder");
+  cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
+
+  return [=]() -> int {
+    if (!pulls->empty() && !ParseIds(*pulls, req->pulls)) {
+      std::cerr << "drovix sim: --pulls takes pin ids like 1,2,3\n";
+      return 2;
+    }
+    req->mode = *mode == "challenge" ? 1 : 0;
+    options->seed = static_cast<long long>(req->seed);
+    ApplyAssetsAndSeed(*options);
+    game::SimResult r = game::Simulate(*req);
+    std::cout << game::ToJson(r) << std::endl;
+    return 0;
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+#include "engine/Audio.h"
+
+#include <cstring>
+
+#include "engine/TextAssets.h"
+#include "engine/World.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<AudioDevice>& Device() {
+  static std::shared_ptr<AudioDevice> device = std::make_shared<SimulatedAudioDevice>();
+  return device;
+}
+
+std::uint32_t Le32(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint16_t Le16(const char* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+}  // namespace
+
+float WavLengthSeconds(const std::string& b) {
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return -1;
+  std::uint32_t byteRate = 0;
+  std::size_t pos = 12;
+  while (pos + 8 <= b.size()) {
+    std::string id = b.substr(pos, 4);
+    std::uint32_t size = Le32(b.data() + pos + 4);
+    if (id == "fmt " && pos + 8 + 16 <= b.size()) {
+      if (Le16(b.data() + pos + 8) != 1) return -1;  // PCM only
+      byteRate = Le32(b.data() + pos + 8 + 8);
+    } else if (id == "data") {
+      if (byteRate == 0) return -1;
+      std::uint64_t avail = b.size() - (pos + 8);
+      return static_cast<float>(std::min<std::uint64_t>(size, avail)) / static_cast<float>(byteRate);
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return -1;
+}
+
+AudioClip SimulatedAudioDevice::Load(const std::string& assetPath) {
+  auto bytes = ReadAssetFile(assetPath);
+  float len = bytes ? WavLengthSeconds(*bytes) : -1;
+  if (len < 0) {
+    platform::LogWarning("AUDIO", "cannot load clip " + assetPath);
+    return {};
+  }
+  AudioClip c{static_cast<int>(clips_.size()), len, assetPath};
+  clips_.push_back(c);
+  return c;
+}
+
+int SimulatedAudioDevice::Play(const AudioClip& clip, float, bool loop) {
+  if (!clip.valid()) return -1;
+  voices_.push_back({clip.length, loop, true});
+  ++next_;
+  return static_cast<int>(voices_.size()) - 1;
+}
+
+void SimulatedAudioDevice::Stop(int voice) {
+  if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[static_cast<std::size_t>(voice)].playing = false;
+}
+
+bool SimulatedAudioDevice::IsPlaying(int voice) {
+  return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<std::size_t>(voice)].playing;
+}
+
+void SimulatedAudioDevice::Advance(float dt) {
+  for (auto& v : voices_) {
+    if (!v.playing || v.loop) continue;
+    v.remaining -= dt;
+    if (v.remaining <= 0) v.playing = false;
+  }
+}
+
+void SetAudioDevice(std::shared_ptr<AudioDevice> device) {
+  Device() = device ? std::move(device) : std::make_shared<SimulatedAudioDevice>();
+}
+AudioDevice& GetAudioDevice() { return *Device(); }
+
+void AudioSource::Play() {
+  Stop();
+  voice_ = GetAudioDevice().Play(clip, volume, loop);
+}
+
+void AudioSource::PlayDelayed(float delay) {
+  Stop();
+  if (delay <= 0) {
+    Play();
+    return;
+  }
+  delay_ = delay;
+}
+
+void AudioSource::Stop() {
+  delay_ = -1;
+  if (voice_ >= 0) GetAudioDevice().Stop(voice_);
+  voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const { return delay_ >= 0 || (voice_ >= 0 && GetAudioDevice().IsPlaying(voice_)); }
+
+void AudioSource::Update() {
+  if (delay_ < 0) return;
+  delay_ -= world()->time().deltaTime;
+  if (delay_ <= 0) {
+    delay_ = -1;
+    voice_ = GetAudioDevice().Play(clip, volume, loop);
+  }
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace engine

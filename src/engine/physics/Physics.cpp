@@ -1,0 +1,288 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Gravity.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+PhysicsSystem* g_system = nullptr;
+
+physics::PVec3 P(const Vec3& v) { return {v.x, v.y, v.z}; }
+physics::PQuat P(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 E(const physics::PVec3& v) { return {v.x, v.y, v.z}; }
+Quat E(const physics::PQuat& q) { return {q.x, q.y, q.z, q.w}; }
+
+std::uint64_t Pack(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+ObjectId Unpack(std::uint64_t v) { return {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v)}; }
+
+bool Near(const Vec3& a, const Vec3& b) { return (a - b).SqrLength() < 1e-12f; }
+bool Near(const Quat& a, const Quat& b) {
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) + std::fabs(a.w - b.w) < 1e-7f;
+}
+}  // namespace
+
+// ------------------------------------------------------------ colliders
+
+physics::ShapeDef BoxCollider::Shape() const { return physics::ShapeDef::box(P(size * 0.5f)); }
+physics::ShapeDef SphereCollider::Shape() const { return physics::ShapeDef::sphere(radius); }
+physics::ShapeDef MeshCollider::Shape() const { return physics::ShapeDef::compound(parts); }
+
+void Collider::OnEnable() {
+  if (auto* s = PhysicsSystem::Get()) s->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (auto* s = PhysicsSystem::Get()) s->RemoveCollider(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger = trigger;
+  if (auto* s = PhysicsSystem::Get(); s && !body_.isNull()) s->raw().setTrigger(body_, trigger);
+}
+
+Bounds Collider::bounds() const {
+  auto* s = PhysicsSystem::Get();
+  if (!s || body_.isNull()) {
+    Vec3 p = node()->position();
+    return {p, p};
+  }
+  // The body may lag a pose set this frame; bring it up to date first.
+  s->Push(const_cast<Collider&>(*this), false);
+  auto box = s->raw().aabb(body_);
+  return {E(box.min), E(box.max)};
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return node()->GetComponent<Rigidbody>(); }
+
+// ------------------------------------------------------------ rigid body
+
+void Rigidbody::Awake() {}
+
+void Rigidbody::OnEnable() {
+  for (auto* c : node()->GetComponents<Collider>()) Attach(*c);
+}
+
+void Rigidbody::Attach(Collider& c) {
+  auto* s = PhysicsSystem::Get();
+  if (!s || c.body_.isNull()) return;
+  auto& w = s->raw();
+  if (w.motionType(c.body_) != physics::MotionType::Dynamic) w.makeDynamic(c.body_, {mass, useGravity});
+  w.setFreeze(c.body_, constraints_);
+}
+
+template <class Fn>
+static void ForBodies(const Rigidbody& rb, Fn&& fn) {
+  auto* s = PhysicsSystem::Get();
+  if (!s) return;
+  for (auto* c : rb.node()->GetComponents<Collider>())
+    if (!c->body().isNull()) fn(s->raw(), c->body());
+}
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) {
+    if (mode == ForceMode::Force)
+      w.applyForce(b, P(force));
+    else
+      w.applyImpulse(b, P(force));
+  });
+}
+
+Vec3 Rigidbody::velocity() const {
+  Vec3 v;
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) { v = E(w.getLinearVelocity(b)); });
+  return v;
+}
+
+void Rigidbody::SetVelocity(const Vec3& v) {
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) { w.setLinearVelocity(b, P(v)); });
+}
+
+void Rigidbody::SetMass(float m) {
+  mass = m;
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) { w.setMass(b, m); });
+}
+
+void Rigidbody::SetUseGravity(bool on) {
+  useGravity = on;
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) { w.setUseGravity(b, on); });
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints c) {
+  constraints_ = c;
+  ForBodies(*this, [&](physics::PhysicsWorld& w, physics::BodyId b) { w.setFreeze(b, c); });
+}
+
+// ------------------------------------------------------------ system
+
+PhysicsSystem::PhysicsSystem(World& world) : owner_(world), world_(std::make_unique<physics::PhysicsWorld>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem* PhysicsSystem::Get() {
+  return g_system && World::Current() == &g_system->owner_ ? g_system : nullptr;
+}
+
+void PhysicsSystem::AddCollider(Collider& c) {
+  if (!c.body_.isNull()) return;
+  Node* n = c.node();
+  Rigidbody* rb = n->GetComponent<Rigidbody>();
+  physics::BodyDef def;
+  def.motion = rb && rb->isActiveAndEnabled() ? physics::MotionType::Dynamic
+               : c.kinematic                  ? physics::MotionType::Kinematic
+                                              : physics::MotionType::Static;
+  def.shape = c.Shape();
+  c.syncedPosition_ = n->position();
+  c.syncedRotation_ = n->rotation();
+  c.syncedScale_ = n->lossyScale();
+  def.position = P(c.syncedPosition_);
+  def.rotation = P(c.syncedRotation_);
+  def.scale = P(c.syncedScale_);
+  def.isTrigger = c.isTrigger;
+  def.friction = c.friction;
+  def.restitution = c.restitution;
+  if (rb) {
+    def.mass = rb->mass;
+    def.useGravity = rb->useGravity;
+    def.freeze = rb->constraints_;
+  }
+  def.userData = Pack(c.id());
+  c.body_ = world_->addBody(def);
+  colliders_.emplace_back(&c);
+}
+
+void PhysicsSystem::RemoveCollider(Collider& c) {
+  if (c.body_.isNull()) return;
+  world_->removeBody(c.body_);
+  c.body_ = {};
+  Ref<Collider> ref(&c);
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), ref), colliders_.end());
+}
+
+void PhysicsSystem::Push(Collider& c, bool force) {
+  Node* n = c.node();
+  Vec3 pos = n->position();
+  Quat rot = n->rotation();
+  Vec3 scale = n->lossyScale();
+  bool scaled = !Near(scale, c.syncedScale_);
+  if (scaled) {
+    world_->setScale(c.body_, P(scale));
+    c.syncedScale_ = scale;
+  }
+  if (force || scaled || !Near(pos, c.syncedPosition_) || !Near(rot, c.syncedRotation_)) {
+    bool smallMove = (pos - c.syncedPosition_).SqrLength() < 1.0f;
+    physics::PTransform pose{P(pos), P(rot)};
+    // Kinematic pieces glide (and carry balls); jumps and rescales teleport.
+    if (world_->motionType(c.body_) == physics::MotionType::Kinematic && smallMove && !scaled)
+      world_->moveKinematic(c.body_, pose);
+    else
+      world_->setTransform(c.body_, pose);
+    c.syncedPosition_ = pos;
+    c.syncedRotation_ = rot;
+  }
+}
+
+Collider* PhysicsSystem::FromBody(physics::BodyId id) const {
+  if (!world_->isValid(id)) return nullptr;
+  return static_cast<Collider*>(owner_.Resolve(Unpack(world_->userData(id))));
+}
+
+void PhysicsSystem::Step(float dt) {
+  world_->setGravity(P(WorldGravity()));
+  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
+  for (auto& r : colliders_) Push(*r.get(), false);
+
+  world_->step(dt);
+
+  // Poses first, then events: handlers see where things are after the step.
+  for (auto& r : colliders_) {
+    Collider* c = r.get();
+    if (!c || world_->motionType(c->body_) != physics::MotionType::Dynamic) continue;
+    auto pose = world_->getTransform(c->body_);
+    Node* n = c->node();
+    n->SetPosition(E(pose.position));
+    n->SetRotation(E(pose.rotation));
+    c->syncedPosition_ = n->position();
+    c->syncedRotation_ = n->rotation();
+  }
+
+  std::vector<physics::PhysicsEvent> events = world_->events();  // handlers may add or remove bodies
+  for (const auto& ev : events) {
+    if (ev.type == physics::EventType::ContactExit || ev.type == physics::EventType::TriggerExit) continue;
+    Collider* a = FromBody(ev.a);
+    Collider* b = FromBody(ev.b);
+    if (!a || !b) continue;
+    Ref<Collider> ra(a), rb(b);
+    auto deliver = [&](Ref<Collider>& self, Ref<Collider>& other) {
+      Collider* s = self.get();
+      Collider* o = other.get();
+      if (!s || !o || s->destroyPending() || o->destroyPending()) return;
+      std::vector<Ref<Component>> comps;
+      for (auto& comp : s->node()->components()) comps.emplace_back(comp.get());
+      for (auto& cr : comps) {
+        Component* comp = cr.get();
+        o = other.get();
+        if (!comp || !o || !comp->isActiveAndEnabled()) continue;
+        Collision col{o, o->node()};
+        switch (ev.type) {
+          case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;
+          case physics::EventType::ContactStay: comp->OnCollisionStay(col); break;
+          case physics::EventType::TriggerEnter: comp->OnTriggerEnter(*o); break;
+          default: break;
+        }
+      }
+    };
+    deliver(ra, rb);
+    deliver(rb, ra);
+  }
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius) {
+  for (auto& r : colliders_)
+    if (Collider* c = r.get()) Push(*c, false);
+  std::vector<Collider*> out;
+  for (auto id : world_->overlapSphere(P(center), radius))
+    if (Collider* c = FromBody(id)) out.push_back(c);
+  return out;
+}
+
+Collider* PhysicsSystem::PickAt(float x, float y) {
+  for (auto& r : colliders_)
+    if (Collider* c = r.get()) Push(*c, false);
+  for (const auto& hit : world_->pick(x, y)) {
+    Collider* c = FromBody(hit.body);
+    if (c && c->isActiveAndEnabled() && !c->destroyPending()) return c;
+  }
+  return nullptr;
+}
+
+PhysicsSystem& InstallPhysics(World& world) {
+  delete g_system;
+  g_system = new PhysicsSystem(world);
+  world.SetPhysicsStep([](float dt) {
+    if (auto* s = PhysicsSystem::Get()) s->Step(dt);
+  });
+  world.input().AddPicker(10, [](Vec2 screen) -> Node* {
+    auto* s = PhysicsSystem::Get();
+    World* w = World::Current();
+    auto* cam = w ? w->FindObjectOfType<Camera>() : nullptr;
+    if (!s || !cam) return nullptr;
+    Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Collider* c = s->PickAt(p.x, p.y);
+    return c ? c->node() : nullptr;
+  });
+  return *g_system;
+}
+
+void UninstallPhysics() {
+  delete g_system;
+  g_system = nullptr;
+}
+
+}  // namespace engine

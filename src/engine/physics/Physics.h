@@ -1,0 +1,149 @@
+#pragma once
+// Colliders and rigid bodies as components, over the physics world. The
+// system keeps nodes and bodies in step: before each fixed step it pushes
+// every node pose or scale that game code changed, after it pulls the poses
+// of dynamic bodies, then delivers contacts and triggers to the components of
+// both nodes. A collider without a rigid body is static, or kinematic when it
+// is marked so (pins, the basket and its triggers move under game control).
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine::physics {
+class PhysicsWorld;
+}
+
+namespace engine {
+
+class World;
+class Node;
+class Rigidbody;
+
+struct Bounds {
+  Vec3 min, max;
+  Vec3 center() const { return (min + max) * 0.5f; }
+};
+
+using RigidbodyConstraints = physics::Freeze;
+
+class Collider : public Component {
+ public:
+  /// Set before the node is enabled; SetTrigger changes it at run time.
+  bool isTrigger = false;
+  /// Moved by game code (without a rigid body): pushes balls as it moves.
+  bool kinematic = false;
+  float friction = 0.5f;
+  float restitution = 0.0f;
+
+  void SetTrigger(bool trigger);
+  /// World bounds of the shape.
+  Bounds bounds() const;
+  Rigidbody* attachedRigidbody() const;
+  physics::BodyId body() const { return body_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// The unscaled local shape.
+  virtual physics::ShapeDef Shape() const = 0;
+
+ private:
+  friend class PhysicsSystem;
+  friend class Rigidbody;
+  physics::BodyId body_;
+  Vec3 syncedPosition_;
+  Quat syncedRotation_;
+  Vec3 syncedScale_;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  Vec3 size{1, 1, 1};
+  physics::ShapeDef Shape() const override;
+  std::string_view TypeName() const override { return "BoxCollider"; }
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  physics::ShapeDef Shape() const override;
+  std::string_view TypeName() const override { return "SphereCollider"; }
+};
+
+/// A mesh collider built from boxes (a U-shaped basket holds balls stably this
+/// way); `convex` marks it as one that may move as a body.
+class MeshCollider final : public Collider {
+ public:
+  std::vector<physics::BoxChildDef> parts;
+  bool convex = false;
+  physics::ShapeDef Shape() const override;
+  std::string_view TypeName() const override { return "MeshCollider"; }
+};
+
+enum class ForceMode { Force, Impulse };
+
+class Rigidbody final : public Component {
+ public:
+  float mass = 1;
+  bool useGravity = true;
+
+  /// Applied over the next physics step (Force) or at once (Impulse).
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  Vec3 velocity() const;
+  void SetVelocity(const Vec3& v);
+  void SetMass(float mass);
+  void SetUseGravity(bool on);
+  RigidbodyConstraints constraints() const { return constraints_; }
+  void SetConstraints(RigidbodyConstraints c);
+
+  void Awake() override;
+  void OnEnable() override;
+  std::string_view TypeName() const override { return "Rigidbody"; }
+
+ private:
+  friend class PhysicsSystem;
+  void Attach(Collider& c);
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  Vec3 pendingForce_;
+};
+
+/// The physics of the live world.
+class PhysicsSystem {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem();
+
+  /// Sync, one step of dt, pull dynamic poses, deliver events.
+  void Step(float dt);
+  /// Colliders whose shapes overlap the sphere (triggers included).
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius);
+  /// The collider nearest the camera under a world point (triggers included).
+  Collider* PickAt(float x, float y);
+  physics::PhysicsWorld& raw() { return *world_; }
+
+  /// The system of the live world, or nullptr (headless tools without physics).
+  static PhysicsSystem* Get();
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void Push(Collider& c, bool force);
+  Collider* FromBody(physics::BodyId id) const;
+
+  World& owner_;
+  std::unique_ptr<physics::PhysicsWorld> world_;
+  std::vector<Ref<Collider>> colliders_;
+};
+
+/// Creates the world's physics system, steps it from the frame loop and adds
+/// the world picker (through the scene camera) to input routing.
+PhysicsSystem& InstallPhysics(World& world);
+/// Removes it again (before the world goes).
+void UninstallPhysics();
+
+}  // namespace engine

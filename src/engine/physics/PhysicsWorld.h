@@ -1,0 +1,124 @@
+#pragma once
+// A self-contained rigid-body world for a game laid out in the x-y plane
+// (y up, camera looking along +z). Bodies are named by generational ids;
+// events are collected during a step and read after it. Bullet stays behind
+// the pimpl. Units: world units, seconds, kilograms. See docs/physics.md.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine::physics {
+
+class PhysicsWorld {
+ public:
+  /// An empty world. For replays, use a fresh world per run: results are
+  /// bit-identical for the same calls in a fresh world of the same build.
+  explicit PhysicsWorld(const WorldDef& def = {});
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // --- bodies ---------------------------------------------------------------
+
+  /// Adds a body; the id stays valid until removeBody.
+  BodyId addBody(const BodyDef& def);
+  /// Removes a body now; its pairs end without exit events. Stale ids are ignored.
+  void removeBody(BodyId id);
+  /// True while the id names a live body.
+  bool isValid(BodyId id) const;
+  /// Number of live bodies.
+  std::size_t bodyCount() const;
+
+  // --- state (stale ids read as defaults and ignore writes) -------------------
+
+  MotionType motionType(BodyId id) const;
+  /// World pose of the body origin.
+  PTransform getTransform(BodyId id) const;
+  /// Teleports: no velocity is derived and what touched the body is woken.
+  /// A dynamic body keeps its velocity.
+  void setTransform(BodyId id, const PTransform& pose);
+  /// Kinematic bodies: reach `pose` over the next step, with the velocity that
+  /// implies, so they carry and push dynamic bodies. Others: as setTransform.
+  void moveKinematic(BodyId id, const PTransform& pose);
+
+  /// Units/s. Kinematic bodies report the velocity of their last move.
+  PVec3 getLinearVelocity(BodyId id) const;
+  /// Dynamic bodies only; frozen axes are zeroed.
+  void setLinearVelocity(BodyId id, PVec3 velocity);
+  /// Radians/s about the world axes.
+  PVec3 getAngularVelocity(BodyId id) const;
+  /// Dynamic bodies only; frozen axes are zeroed.
+  void setAngularVelocity(BodyId id, PVec3 velocity);
+
+  /// Continuous force (N) applied during the next step only: velocity grows by
+  /// F/m·dt. Dynamic bodies only.
+  void applyForce(BodyId id, PVec3 force);
+  /// Instant change of momentum (N·s): velocity grows by J/m now. Dynamic only.
+  void applyImpulse(BodyId id, PVec3 impulse);
+
+  /// Kg; 0 for static and kinematic bodies.
+  float mass(BodyId id) const;
+  /// Dynamic bodies: new mass (kg, > 0) and inertia; velocity is kept.
+  void setMass(BodyId id, float mass);
+  bool useGravity(BodyId id) const;
+  /// Dynamic bodies: follow world gravity or ignore it.
+  void setUseGravity(BodyId id, bool useGravity);
+  /// Turns a static or kinematic body dynamic where it stands, at rest, and
+  /// wakes what touches it. On a dynamic body: setMass and setUseGravity.
+  void makeDynamic(BodyId id, const DynamicDef& def);
+
+  bool isTrigger(BodyId id) const;
+  /// Triggers report overlaps and never push; bodies resting on a body that
+  /// becomes a trigger are woken and fall through.
+  void setTrigger(BodyId id, bool isTrigger);
+
+  Freeze freeze(BodyId id) const;
+  void setFreeze(BodyId id, Freeze freeze);
+
+  PVec3 scale(BodyId id) const;
+  /// Rescales the shape (per axis, body space); contacts and queries use the
+  /// new size from now on and touching bodies are woken. Mass is kept.
+  void setScale(BodyId id, PVec3 scale);
+
+  std::uint64_t userData(BodyId id) const;
+  void setUserData(BodyId id, std::uint64_t value);
+
+  /// False once the body has fallen asleep (it wakes when touched or changed).
+  /// Static bodies read as asleep; kinematic bodies and triggers never sleep.
+  bool isAwake(BodyId id) const;
+  /// Wakes the dynamic bodies touching `id` (used after a static body changes).
+  void wakeTouching(BodyId id);
+
+  // --- world ------------------------------------------------------------------
+
+  PVec3 gravity() const;
+  /// Units/s²; on a change every dynamic body that uses gravity follows it and
+  /// is woken. Setting the same value again does nothing.
+  void setGravity(PVec3 gravity);
+
+  /// Advances exactly one step of dt seconds (use kFixedStep), then gathers
+  /// the events of that step.
+  void step(float dt);
+  /// Events of the last step, in pair order; valid until the next step.
+  /// Removing bodies while reading them is safe.
+  const std::vector<PhysicsEvent>& events() const;
+
+  // --- queries (read-only; triggers included, the caller filters) ---------------
+
+  /// Bodies whose shape overlaps (or touches) the sphere, by ascending index.
+  std::vector<BodyId> overlapSphere(PVec3 center, float radius) const;
+  /// Tight world bounds of the body's shape; zero box for a stale id.
+  Aabb aabb(BodyId id) const;
+  /// Bodies whose shape contains (x, y, z) for some z, nearest the camera
+  /// (lowest entry z) first.
+  std::vector<PickHit> pick(float x, float y) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::physics

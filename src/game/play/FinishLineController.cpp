@@ -1,0 +1,87 @@
+#include "game/play/FinishLineController.h"
+
+#include <algorithm>
+
+#include "game/audio/SoundManager.h"
+#include "game/flow/GameManager.h"
+#include "game/level/GridManager.h"
+#include "game/play/BasketController.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/play/GemController.h"
+#include "game/play/Hazards.h"
+
+namespace game {
+
+std::string ProgressText(int counted, int total) {
+  // A big ball counted whole, or its ten pieces, would otherwise overshoot.
+  long long pct = total > 0 ? static_cast<long long>(counted) * 100 / total : 100;
+  return std::to_string(std::min<long long>(pct, 100)) + "%";
+}
+
+void FinishLineController::OnTriggerEnter(engine::Collider& other) {
+  engine::Node* n = other.node();
+  auto* gm = GameManager::Inst();
+  if (n->CompareTag("Bomb")) {
+    if (gm) {
+      gm->Show_NoClick_World_Panel(true);
+      gm->Show_NoClick_Panel(true);
+    }
+    return;
+  }
+  if (!n->CompareTag("Ball")) return;
+  for (auto* bomb : world()->FindObjectsOfType<BombController>())
+    if (bomb->_isCollideBall) return;  // a ball set it off and it has not blasted yet
+  auto* ball = n->GetComponent<GemController>();
+  auto* grid = GridManager::Inst();
+  auto* screen = GamePlayScreen::Inst();
+  auto* sm = SoundManager::Inst();
+  if (!ball || !grid) return;
+
+  if (ball->IsEnable) {
+    if (++_count == 3) {
+      _count = 0;
+      if (sm) sm->Play("GemRing");
+    }
+    if (ball->IsEnter) return;
+    if (screen) {
+      ++screen->LevelProgress;
+      if (screen->levelProgressText) screen->levelProgressText->text = ProgressText(screen->LevelProgress, grid->TotalBalls);
+    }
+    if (auto* rb = ball->rigidBody.get()) rb->SetMass(0.2f);
+    if (auto* basket = BasketController::Inst()) basket->Bouncing_Basket();
+    ball->IsEnter = true;
+    _constraints = engine::RigidbodyConstraints::Rotation;
+    if (auto* rb = ball->rigidBody.get()) rb->SetConstraints(_constraints);
+    bool all = std::all_of(grid->allBalls.begin(), grid->allBalls.end(), [](const GemHandle& g) { return g.IsEnter(); });
+    if (!all) return;
+    GamePlayScreen::IsComplete = true;
+    GamePlayScreen::IsLevelComplete = true;
+    if (screen && screen->levelProgressText) screen->levelProgressText->text = "100%";
+    Vibrator::PlayVibration(0.5f, 1);
+    if (sm) sm->Play("GemBasket");
+    if (screen) screen->Set_Particle_On();
+    if (gm) {
+      gm->Show_NoClick_Panel(true);
+      gm->Show_NoClick_World_Panel(true);
+      gm->Invoke(GameManager::CurrentMode == CurrentModes::Challenge ? "Is_Complete_ChallengeLvl" : "Is_Level_Complete",
+                 1.5f);
+    }
+    return;
+  }
+
+  if (ball->IsFailed) {
+    world()->Destroy(n);
+    return;
+  }
+  for (auto& g : grid->allBalls)
+    if (!g.IsEnable() && g.flags) g.flags->IsFailed = true;
+  world()->Destroy(n);
+  GamePlayScreen::IsLevelComplete = false;
+  if (gm) {
+    gm->Show_NoClick_Panel(true);
+    gm->Show_NoClick_World_Panel(true);
+    gm->Invoke("Is_LevelFailed", 1.5f);
+  }
+}
+
+}  // namespace game

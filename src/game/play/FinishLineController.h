@@ -1,0 +1,21 @@
+#pragma once
+// The judge of a level: the trigger inside the basket counts coloured balls
+// in, updates the progress text, dips the basket and decides win or loss.
+#include "engine/physics/Physics.h"
+#include "game/flow/SingletonComponent.h"
+
+namespace game {
+
+class FinishLineController final : public SingletonComponent<FinishLineController> {
+ public:
+  engine::RigidbodyConstraints _constraints = engine::RigidbodyConstraints::None;
+  int _count = 0;
+
+  void OnTriggerEnter(engine::Collider& other) override;
+  std::string_view TypeName() const override { return "FinishLineController"; }
+};
+
+/// The progress text for counted of total balls: the integer percentage, never above 100.
+std::string ProgressText(int counted, int total);
+
+}  // namespace game

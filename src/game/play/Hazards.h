@@ -1,0 +1,61 @@
+#pragma once
+// Bombs, spike blocks, rotators and the out-of-bounds catcher.
+#include <vector>
+
+#include "engine/Tween.h"
+#include "engine/Visual.h"
+#include "engine/physics/Physics.h"
+#include "game/flow/SingletonComponent.h"
+
+namespace game {
+
+class BombController final : public SingletonComponent<BombController> {
+ public:
+  bool _isCollideBall = false;
+  bool _isCollideBasket = false;
+  bool _isScaling = false;
+  std::vector<engine::Ref<engine::Node>> _aroundObjects;  // balls within 20
+  std::vector<engine::Ref<engine::Node>> _closeBall;      // balls within 10
+  std::vector<engine::Ref<engine::Node>> _closeBomb;      // other bombs within 10
+  engine::Ref<engine::Node> _isBasket;
+  engine::Ref<engine::ShapeRenderer> meshRenderer;
+
+  /// Starts the explosion: the bomb turns red and grows for a second.
+  void Increase_Bombs_Scale();
+  /// The blast, when the growth ends.
+  void OnCompleteScaling();
+
+  void Start() override;
+  void OnCollisionEnter(const engine::Collision& c) override;
+  std::string_view TypeName() const override { return "BombController"; }
+};
+
+class SpikesController final : public engine::Component {
+ public:
+  engine::Vec3 _objPos;
+  engine::Color _ballColor;
+  bool _isColorEnable = false;
+  void OnCollisionEnter(const engine::Collision& c) override;
+  std::string_view TypeName() const override { return "SpikesController"; }
+};
+
+class RotateZ final : public engine::Component {
+ public:
+  engine::Vec3 angle;
+  float speed = 40;  // degrees per second
+  void Start() override { angle = node()->eulerAngles(); }
+  void Update() override;
+  std::string_view TypeName() const override { return "RotateZ"; }
+};
+
+class CheckColliderEnter final : public SingletonComponent<CheckColliderEnter> {
+ public:
+  void OnCollisionEnter(const engine::Collision& c) override { Catch(c.node); }
+  void OnTriggerEnter(engine::Collider& other) override { Catch(other.node()); }
+  std::string_view TypeName() const override { return "CheckColliderEnter"; }
+
+ private:
+  void Catch(engine::Node* other);
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/scene/GameRuntime.h"
+
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Random.h"
+#include "engine/TextAssets.h"
+#include "engine/physics/Physics.h"
+#include "game/ads/AdsManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/level/LevelDataManager.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/scene/MainScene.h"
+
+namespace game {
+
+void ResetGameStatics() {
+  GameManager::ResetStatics();
+  LevelDataManager::ResetStatics();
+  GamePlayScreen::IsLevelComplete = false;
+  GamePlayScreen::IsTutorialShow = false;
+  GamePlayScreen::IsOutOfBasket = false;
+  GamePlayScreen::IsComplete = false;
+  GeneralDataManager::IsQuiting = false;
+  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Grant;
+  AdsManager::rewardedRequests = 0;
+}
+
+GameRuntime::GameRuntime(const RuntimeOptions& options) {
+  if (!options.assetRoot.empty()) engine::SetAssetRoot(options.assetRoot);
+  if (options.seed) engine::SharedRandom().Seed(*options.seed);
+  ResetGameStatics();
+  engine::Assets().Reset();
+  engine::Assets().loadLatencyFrames = options.templateLoadLatencyFrames;
+  engine::Assets().instantiateLatencyFrames = options.instanceLatencyFrames;
+  world_ = std::make_unique<engine::World>();
+  engine::World& w = *world_;
+  w.screen() = {1080, 1920};
+  engine::InstallPhysics(w);
+  w.AddAssetPump([] { engine::Assets().Pump(); });
+  w.AddAssetPump([&w] { engine::GetAudioDevice().Advance(w.time().deltaTime); });
+  scene::RegisterTemplates();
+  if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
+}
+
+GameRuntime::~GameRuntime() {
+  engine::UninstallPhysics();
+  world_.reset();
+  engine::Assets().Reset();
+}
+
+void GameRuntime::Run(float seconds) { world_->RunFor(seconds, engine::kHeadlessFrameTime); }
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the level-piece and effect templates.
+namespace game::scene {
+void RegisterLevelPieces();
+}

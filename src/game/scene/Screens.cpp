@@ -1,0 +1,235 @@
+#include "game/scene/Screens.h"
+
+#include "engine/Templates.h"
+#include "engine/Visual.h"
+#include "engine/ui/Animator.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/StartScreens.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/popups/ToastController.h"
+#include "game/scene/SceneKeys.h"
+#include "game/scene/UiKit.h"
+
+namespace game::scene {
+
+using engine::Node;
+using engine::Vec2;
+using engine::World;
+namespace pal = ui::palette;
+
+namespace {
+
+GameManager* Gm() { return GameManager::Inst(); }
+
+engine::ParticleSystem* Confetti(World& w, Node* parent, const char* name, float x) {
+  Node* n = w.CreateNode(name, parent);
+  // Particles live in world units; the screen's nodes keep identity transforms.
+  n->SetLocalPosition({x, -9, -5});
+  auto* p = n->AddComponent<engine::ParticleSystem>();
+  p->colors = {{1, 0.35f, 0.4f, 1}, {1, 0.85f, 0.2f, 1}, {0.35f, 0.8f, 1, 1}, {0.5f, 1, 0.5f, 1}};
+  p->burstCount = 70;
+  p->speedMin = 10;
+  p->speedMax = 22;
+  p->directionDegrees = x < 0 ? 70.0f : 110.0f;
+  p->spreadDegrees = 40;
+  p->gravity = -18;
+  p->lifeMin = 1.2f;
+  p->lifeMax = 2.0f;
+  p->duration = 0.2f;
+  return p;
+}
+
+Node* GamePlay(World& w, Node* parent) {
+  Node* root = ui::Fill(parent, "GamePlayScreen");
+  auto* screen = root->AddComponent<GamePlayScreen>();
+  screen->handObj = {kHand};
+  engine::Ref<GamePlayScreen> self(screen);
+
+  // Top bar.
+  ui::MakeButton(root, "HomeBtn", "HOME", pal::kBlue, {0, 1}, {110, -110}, {170, 120}, [self] {
+    if (self) self->On_Home_Btn_Click();
+  }, 44);
+  Node* retry = ui::MakeButton(root, "RetryBtn", "RETRY", pal::kAccent, {0, 1}, {300, -110}, {170, 120}, [self] {
+    if (self) self->On_Retry_Btn_Click();
+  }, 44)->node();
+  screen->retryBtn = retry;
+  screen->coinAmount = ui::CoinPill(root, "CoinPill", {1, 1}, {-120, -110});
+  ui::MakeButton(root, "AddCoinsBtn", "+", pal::kGreen, {1, 1}, {-60, -110}, {90, 90}, [self] {
+    if (self) self->On_Coin_Add_Click();
+  }, 64);
+
+  Node* basic = ui::Rect(root, "BasicTitle", {0.5f, 1}, {0.5f, 1}, {0, -260}, {700, 120});
+  screen->basicTitle = basic;
+  screen->levelTxt = ui::Label(basic, "LevelTxt", "LEVEL 1", 84, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {700, 120});
+  Node* bonus = ui::Rect(root, "BonusTitle", {0.5f, 1}, {0.5f, 1}, {0, -260}, {700, 200});
+  screen->bonusTitleO = bonus;
+  screen->bonusTitle = ui::Label(bonus, "BonusTitleTxt", "CHALLENGE", 80, pal::kGold, {0.5f, 0.5f}, {0, 30}, {700, 110});
+  screen->movesTxt = ui::Label(bonus, "MovesTxt", "MOVES 0", 56, pal::kWhite, {0.5f, 0.5f}, {0, -60}, {700, 80});
+  bonus->SetActive(false);
+
+  // Hint button with its price and advert badges and an attention pulse.
+  auto* hint = ui::MakeButton(root, "HintBtn", "HINT", pal::kGreen, {1, 0}, {-150, 150}, {220, 150}, nullptr, 52);
+  engine::Ref<engine::Button> hintRef(hint);
+  hint->AddListener([self, hintRef] {
+    if (self) self->On_Hint_Btn_Click(hintRef.get());
+  });
+  screen->hintBtn = hint->node();
+  Node* price = ui::Rect(hint->node(), "HintCoin", {1, 1}, {1, 1}, {-10, -10}, {120, 60});
+  ui::AddImage(price, pal::kGold, 30, false);
+  ui::Label(price, "Price", "200", 36, pal::kInk, {0.5f, 0.5f}, {0, 0}, {120, 60});
+  screen->hintCoin = price;
+  Node* ad = ui::Rect(hint->node(), "AdView", {1, 1}, {1, 1}, {-10, -10}, {120, 60});
+  ui::AddImage(ad, pal::kRed, 30, false);
+  ui::Label(ad, "Ad", "AD", 36, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {120, 60});
+  screen->adView = ad;
+  auto* pulse = hint->node()->AddComponent<engine::Animator>();
+  Node* hintNode = hint->node();
+  pulse->AddClip({"Pulse", 1.2f, true, [hintNode](float t) {
+                    float s = 1.0f + 0.08f * std::sin(t * 6.2831853f / 1.2f);
+                    hintNode->SetLocalScale({s, s, 1});
+                  }, {}});
+  pulse->BindTrigger("Start", "Pulse");
+  screen->hintAnimation = pulse;
+
+  screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -700}, {300, 90});
+
+  screen->left = Confetti(w, root, "CelebrationLeft", -7);
+  screen->right = Confetti(w, root, "CelebrationRight", 7);
+
+  Node* cover = ui::Fill(root, "LevelLoadingScreen");
+  ui::AddImage(cover, {0.2f, 0.3f, 0.5f, 1});
+  ui::Label(cover, "LoadingTxt", "Loading...", 64, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {600, 100});
+  cover->SetActive(false);
+  screen->levelLoadingScreen = cover;
+  return root;
+}
+
+struct PopupButton {
+  std::string caption;
+  engine::Color color;
+  std::function<void(Node* popup)> action;
+};
+
+Node* Popup(World&, Node* parent, const std::string& name, const std::string& title, std::vector<PopupButton> buttons) {
+  Node* root = ui::Fill(parent, name);
+  ui::AddImage(root, pal::kDim);  // the backdrop takes presses meant for what lies under it
+  Node* panel = ui::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {860, 760});
+  ui::AddImage(panel, pal::kPanel, 60);
+  ui::Label(panel, "Title", title, 80, pal::kInk, {0.5f, 1}, {0, -120}, {760, 120});
+  float x0 = -(static_cast<float>(buttons.size()) - 1) * 190;
+  engine::Ref<Node> self(root);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    auto action = buttons[i].action;
+    ui::MakeButton(panel, buttons[i].caption + "Btn", buttons[i].caption, buttons[i].color, {0.5f, 0},
+                   {x0 + static_cast<float>(i) * 380, 140}, {340, 140}, [self, action] {
+                     if (self && action) action(self.get());
+                   });
+  }
+  return root;
+}
+
+void Close(Node* popup) {
+  if (auto* gm = Gm()) gm->HidePopUp(popup);
+}
+
+// Start the next attempt of the level (the level-end popups' placeholder).
+void NextAttempt(Node* popup) {
+  if (auto* gm = Gm()) {
+    gm->StartCoroutine(gm->Play_Next_Game());
+    gm->HidePopUp(popup);
+  }
+}
+
+void RegisterPopups() {
+  auto& t = engine::Templates();
+  struct Spec {
+    Popups popup;
+    const char* title;
+    std::vector<PopupButton> buttons;
+  };
+  PopupButton close{"CLOSE", pal::kBlue, Close};
+  std::vector<Spec> specs = {
+      {Popups::Setting, "SETTINGS", {close}},
+      {Popups::Exit, "QUIT GAME?", {{"YES", pal::kRed, [](Node*) { if (auto* w = engine::World::Current()) w->Quit(); }},
+                                    {"NO", pal::kGreen, Close}}},
+      {Popups::Shop, "SHOP", {close}},
+      {Popups::ChallengeLevel, "CHALLENGE!", {close}},
+      {Popups::LevelComplete, "LEVEL COMPLETE", {{"NEXT", pal::kGreen, NextAttempt}}},
+      {Popups::LevelUnBox, "GIFT BOX", {{"NEXT", pal::kGreen, NextAttempt}}},
+      {Popups::LevelFailed, "LEVEL FAILED", {{"RETRY", pal::kAccent, NextAttempt}}},
+      {Popups::ChallengeComp, "CHALLENGE WON", {{"NEXT", pal::kGreen, NextAttempt}}},
+      {Popups::MoreGames, "MORE GAMES", {close}},
+      {Popups::RateUs, "RATE US", {{"RATE", pal::kGreen, [](Node*) { if (auto* gm = Gm()) gm->Rate_Link_Open(); }},
+                                   close}},
+      {Popups::DailyReward, "DAILY REWARD", {close}},
+  };
+  for (auto& spec : specs) {
+    std::string name(PopupName(spec.popup));
+    t.Register(std::string(kPopupPrefix) + name,
+               [name, title = std::string(spec.title), buttons = spec.buttons](World& w, Node* parent) {
+                 return Popup(w, parent, name + "PopUp", title, buttons);
+               });
+  }
+}
+
+Node* Toast(World&, Node* parent) {
+  Node* root = ui::Rect(parent, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 360}, {820, 120});
+  ui::AddImage(root, {0.1f, 0.1f, 0.12f, 0.85f}, 60, false);
+  auto* toast = root->AddComponent<ToastController>();
+  toast->messageText = ui::Label(root, "Message", "", 48, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {780, 100});
+  auto* anim = root->AddComponent<engine::Animator>();
+  engine::Ref<ToastController> self(toast);
+  anim->AddClip({"Show", 2.0f, false, nullptr, {{2.0f, [self] {
+                                                   if (self) self->ToastDisable();
+                                                 }}}});
+  anim->defaultClip = "Show";
+  return root;
+}
+
+}  // namespace
+
+void RegisterScreens() {
+  auto& t = engine::Templates();
+  t.Register(kGamePlay, GamePlay);
+  t.Register(kToast, Toast);
+  RegisterPopups();
+}
+
+Node* BuildLaunchScreen(Node* parent) {
+  Node* root = ui::Fill(parent, "LaunchScreen");
+  ui::AddImage(root, {0.16f, 0.18f, 0.36f, 1});
+  ui::Label(root, "Title", "DROVIX", 170, pal::kGold, {0.5f, 0.5f}, {0, 260}, {900, 220});
+  ui::Label(root, "Tagline", "Think before you pull!", 60, pal::kWhite, {0.5f, 0.5f}, {0, 90}, {900, 100}, false);
+  Node* bar = ui::Rect(root, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 300}, {700, 44});
+  auto* slider = bar->AddComponent<engine::Slider>();
+  slider->fillColor = pal::kAccent;
+  auto* launch = root->AddComponent<LaunchScreen>();
+  launch->splashScreenProgresserSlider = slider;
+  root->SetActive(false);
+  return root;
+}
+
+Node* BuildHomeScreen(Node* parent) {
+  Node* root = ui::Fill(parent, "HomeScreen");
+  auto* home = root->AddComponent<HomeScreen>();
+  engine::Ref<HomeScreen> self(home);
+  ui::Label(root, "Title", "DROVIX", 170, pal::kWhite, {0.5f, 1}, {0, -420}, {900, 220});
+  ui::Label(root, "Tagline", "Pull the pins. Fill the basket.", 52, pal::kWhite, {0.5f, 1}, {0, -560}, {900, 90},
+            false);
+  home->coinTxt = ui::CoinPill(root, "CoinPill", {1, 1}, {-40, -110});
+  ui::MakeButton(root, "PlayBtn", "PLAY", pal::kGreen, {0.5f, 0.5f}, {0, -120}, {520, 200}, [self] {
+    if (self) self->On_Play_Btn_Click();
+  }, 96);
+  ui::MakeButton(root, "SettingBtn", "SETTINGS", pal::kBlue, {0.5f, 0}, {-260, 260}, {320, 130}, [self] {
+    if (self) self->On_Setting_Btn();
+  }, 44);
+  ui::MakeButton(root, "MoreGamesBtn", "MORE", pal::kAccent, {0.5f, 0}, {80, 260}, {240, 130}, [self] {
+    if (self) self->On_MoreGame_Ad_Btn_Click();
+  }, 44);
+  ui::MakeButton(root, "ShopBtn", "SHOP", pal::kGold, {0.5f, 0}, {330, 260}, {200, 130}, [self] {
+    if (self) self->On_Coin_Btn_Click();
+  }, 44);
+  return root;
+}
+
+}  // namespace game::scene

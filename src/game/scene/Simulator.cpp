@@ -1,0 +1,169 @@
+#include "game/scene/Simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/level/GridManager.h"
+#include "game/level/LevelDataManager.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/play/StickController.h"
+#include "game/scene/GameRuntime.h"
+#include "platform/Services.h"
+
+namespace game {
+
+namespace {
+
+// Restores the services installed before the run, whatever happens.
+class ServiceScope {
+ public:
+  explicit ServiceScope(const platform::Services& replacement) : saved_(platform::Get()) { platform::Install(replacement); }
+  ~ServiceScope() { platform::Install(saved_); }
+
+ private:
+  platform::Services saved_;
+};
+
+StickController* FindPin(engine::World& w, int id) {
+  for (auto* stick : w.FindObjectsOfType<StickController>())
+    if (stick->ID == id && !stick->destroyPending()) return stick;
+  return nullptr;
+}
+
+// A press and release on a point of the pin that nothing covers.
+bool Tap(engine::World& w, StickController& stick) {
+  auto* gm = GameManager::Inst();
+  if (!gm || !gm->mainCam) return false;
+  engine::Node* pin = stick.node();
+  std::vector<float> ts;
+  for (int i = 0; i <= 18; ++i) ts.push_back(static_cast<float>(i) * 0.025f);
+  for (float t : ts) {
+    for (float sign : {1.0f, -1.0f}) {
+      engine::Vec3 p = pin->TransformPoint({0, t * sign, 0});
+      engine::Vec3 s = gm->mainCam->WorldToScreenPoint(p);
+      engine::Vec2 screen{s.x, s.y};
+      if (w.input().Pick(screen) != pin) continue;
+      w.input().Push(engine::PointerAction::Down, screen);
+      w.input().Push(engine::PointerAction::Up, screen);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<int> SolutionPulls() {
+  std::set<int> ids;
+  for (const auto& step : LevelDataManager::levelData.TutorialData) ids.insert(step.Id);
+  return {ids.begin(), ids.end()};
+}
+
+}  // namespace
+
+SimResult Simulate(const SimRequest& req) {
+  SimResult result;
+  result.level = req.level;
+  result.mode = req.mode == 1 ? "challenge" : "basic";
+
+  std::unique_ptr<platform::KeyValueStore> store =
+      req.dataDir.empty() ? platform::MakeMemoryStore() : platform::OpenSqliteStore(req.dataDir + "/prefs.sqlite3");
+  if (!store) store = platform::MakeMemoryStore();
+  platform::FakeClock clock({2026, 6, 1, 12, 0, 0});
+  platform::Services services = platform::Get();
+  services.store = store.get();
+  services.clock = &clock;
+  ServiceScope scope(services);
+
+  if (req.mode == 1)
+    GeneralDataManager::SetBonusLevel(req.level);
+  else
+    GeneralDataManager::SetLevelNumber(req.level);
+  GeneralDataManager::SetLevelMultiplayer(req.multiplayer);
+
+  RuntimeOptions options;
+  options.assetRoot = req.assetRoot;
+  options.seed = req.seed;
+  options.openLaunchScreen = false;
+  GameRuntime runtime(options);
+  engine::World& w = runtime.world();
+
+  GameManager::CurrentMode = req.mode == 1 ? CurrentModes::Challenge : CurrentModes::Basic;
+  GameManager::OnOutcome = [&](std::string_view call) {
+    if (result.outcomeCall.empty()) result.outcomeCall = std::string(call);
+  };
+  if (auto* gm = GameManager::Inst()) gm->Show_Screen(Screens::GameScreen);
+
+  std::vector<int> pulls = req.pulls;
+  bool solutionPending = req.solution;
+  std::size_t next = 0;
+  double nextPullAt = -1;
+  const float dt = engine::kHeadlessFrameTime;
+  const auto maxFrames = static_cast<std::int64_t>(std::llround(req.maxSeconds / dt));
+  while (w.time().frameCount < maxFrames && result.outcomeCall.empty()) {
+    auto* grid = GridManager::Inst();
+    if (!result.built && grid && grid->levelReady) {
+      result.built = true;
+      nextPullAt = w.time().time + req.gap;
+      if (solutionPending) {
+        pulls = SolutionPulls();
+        solutionPending = false;
+      }
+    }
+    if (result.built && next < pulls.size() && w.time().time + 1e-9 >= nextPullAt) {
+      int id = pulls[next++];
+      StickController* stick = FindPin(w, id);
+      if (stick && !stick->_isStickMove && Tap(w, *stick))
+        result.pulled.push_back(id);
+      else
+        result.skipped.push_back(id);
+      nextPullAt += req.gap;
+    }
+    w.Tick(dt);
+  }
+  GameManager::OnOutcome = nullptr;
+
+  if (result.outcomeCall == "Is_Level_Complete" || result.outcomeCall == "Is_Complete_ChallengeLvl")
+    result.outcome = "won";
+  else if (result.outcomeCall == "Is_LevelFailed")
+    result.outcome = "lost";
+  result.simSeconds = std::round(w.time().time * 1000.0) / 1000.0;
+  result.frames = w.time().frameCount;
+  result.levelPath = LevelDataManager::levelPath;
+  if (auto* grid = GridManager::Inst()) {
+    result.totalBalls = grid->TotalBalls;
+    for (auto& g : grid->allBalls)
+      if (g.alive()) ++result.ballsAlive;
+  }
+  if (auto* screen = GamePlayScreen::Inst()) {
+    result.counted = screen->LevelProgress;
+    if (screen->levelProgressText) result.progressText = screen->levelProgressText->text;
+  }
+  result.movesLeft = GameManager::stickMovesCount;
+  return result;
+}
+
+std::string ToJson(const SimResult& r) {
+  nlohmann::ordered_json j;
+  j["level"] = r.level;
+  j["mode"] = r.mode;
+  j["outcome"] = r.outcome;
+  j["outcome_call"] = r.outcomeCall;
+  j["sim_seconds"] = r.simSeconds;
+  j["frames"] = r.frames;
+  j["total_balls"] = r.totalBalls;
+  j["counted"] = r.counted;
+  j["progress_text"] = r.progressText;
+  j["moves_left"] = r.movesLeft;
+  j["pulled"] = r.pulled;
+  j["skipped"] = r.skipped;
+  j["balls_alive"] = r.ballsAlive;
+  j["level_file"] = r.levelPath;
+  return j.dump();
+}
+
+}  // namespace game

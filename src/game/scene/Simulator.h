@@ -1,0 +1,48 @@
+#pragma once
+// Plays one level headless through the real game objects: pins are pulled by
+// taps on the pin through the pointer path, and the run stops at the first
+// outcome call. The same request and seed give the same result.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct SimRequest {
+  int level = 1;                     // LevelNumber (basic) or BonusLevel (challenge)
+  int mode = 0;                      // 0 basic, 1 challenge
+  std::vector<int> pulls;            // pin ids, in order
+  bool solution = false;             // pull the level's hint steps in ascending id order
+  float gap = 1.0f;                  // seconds between pulls (and before the first)
+  float maxSeconds = 30.0f;          // game time limit from the start
+  std::uint64_t seed = 1;
+  std::string assetRoot;             // empty: current root
+  std::string dataDir;               // empty: an in-memory store
+  int multiplayer = 0;               // LevelMultiplayer
+};
+
+struct SimResult {
+  int level = 0;
+  std::string mode;                  // "basic" or "challenge"
+  std::string outcome = "undecided"; // "won", "lost" or "undecided"
+  std::string outcomeCall;           // the call that decided it, or ""
+  double simSeconds = 0;
+  std::int64_t frames = 0;
+  int totalBalls = 0;
+  int counted = 0;
+  std::string progressText;
+  int movesLeft = 0;
+  std::vector<int> pulled;
+  std::vector<int> skipped;          // pins that were gone or covered at their turn
+  int ballsAlive = 0;
+  std::string levelPath;
+  bool built = false;                // construction finished
+};
+
+/// Runs the level; platform services must be installed unless dataDir is set.
+SimResult Simulate(const SimRequest& request);
+/// One JSON line.
+std::string ToJson(const SimResult& result);
+
+}  // namespace game

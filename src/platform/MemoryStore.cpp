@@ -1,0 +1,50 @@
+#include <map>
+
+#include "platform/KeyValueStore.h"
+
+namespace platform {
+namespace {
+
+class MemoryStore final : public KeyValueStore {
+ public:
+  StoredValue Get(std::string_view key) override {
+    auto it = values_.find(key);
+    return it == values_.end() ? StoredValue{} : it->second;
+  }
+  void SetInt(std::string_view key, std::int32_t value) override {
+    Put(key, StoredValue{.kind = ValueKind::Integer, .integer = value, .text = {}});
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    Put(key, StoredValue{.kind = ValueKind::Text, .integer = 0, .text = std::string(value)});
+  }
+  bool HasKey(std::string_view key) override { return values_.find(key) != values_.end(); }
+  void DeleteKey(std::string_view key) override {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+  }
+  void DeleteAll() override { values_.clear(); }
+  std::vector<std::string> Keys() override {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;  // std::map order is byte order, as SQLite's BINARY collation
+  }
+
+ private:
+  void Put(std::string_view key, StoredValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      values_.emplace(std::string(key), std::move(value));
+    } else {
+      it->second = std::move(value);
+    }
+  }
+
+  std::map<std::string, StoredValue, std::less<>> values_;
+};
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
+
+}  // namespace platform

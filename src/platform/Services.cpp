@@ -1,0 +1,46 @@
+#include "platform/Services.h"
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+struct Defaults {
+  std::unique_ptr<KeyValueStore> store = MakeMemoryStore();
+  Settings settings;
+  SystemClock clock;
+  FixedReachability reachability{true};
+  RecordingUrlOpener urlOpener;
+  RecordingHaptics haptics;
+};
+
+// Never destroyed, so code running during exit still finds live defaults.
+Defaults& TheDefaults() {
+  static Defaults* defaults = new Defaults;
+  return *defaults;
+}
+
+Services WithDefaults(Services s) {
+  Defaults& d = TheDefaults();
+  if (s.store == nullptr) s.store = d.store.get();
+  if (s.settings == nullptr) s.settings = &d.settings;
+  if (s.clock == nullptr) s.clock = &d.clock;
+  if (s.reachability == nullptr) s.reachability = &d.reachability;
+  if (s.urlOpener == nullptr) s.urlOpener = &d.urlOpener;
+  if (s.haptics == nullptr) s.haptics = &d.haptics;
+  if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
+  return s;
+}
+
+Services& Installed() {
+  static Services* services = new Services(WithDefaults({}));
+  return *services;
+}
+
+}  // namespace
+
+Services& Get() { return Installed(); }
+
+void Install(const Services& services) { Installed() = WithDefaults(services); }
+
+}  // namespace platform

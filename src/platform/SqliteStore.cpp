@@ -1,0 +1,318 @@
+// The prefs file. One connection, statements prepared once, every write its
+// own autocommit transaction so a crash loses at most the write in flight.
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kSub = "STORE";
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)";
+
+struct Finalize {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDb>;
+
+// Resets the statement and drops its bindings whatever way the use ends.
+class Use {
+ public:
+  explicit Use(const Statement& s) : s_(s.get()) {}
+  ~Use() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+  sqlite3_stmt* operator*() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+// A null pointer would bind SQL NULL, so an empty key or value needs a real one.
+int BindText(sqlite3_stmt* s, int index, std::string_view text) {
+  const char* data = text.data() != nullptr ? text.data() : "";
+  return sqlite3_bind_text64(s, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnBytes(sqlite3_stmt* s, int column) {
+  const auto* data = static_cast<const char*>(sqlite3_column_blob(s, column));
+  const int size = sqlite3_column_bytes(s, column);
+  return data != nullptr && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+}
+
+bool IsCorruption(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+enum class OpenOutcome { Ok, NotUsable, Failed };
+
+// Members are destroyed in reverse, so the statements are finalised before the
+// connection closes.
+struct Connection {
+  Database db;
+  Statement get, put, has, remove, removeAll, keys;
+};
+
+struct OpenResult {
+  OpenOutcome outcome = OpenOutcome::Failed;
+  Connection connection;
+  std::string reason;
+};
+
+std::string ErrorText(sqlite3* db, int code) {
+  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+// Opens path and checks it is a sound prefs database. NotUsable means the file
+// itself is bad (garbage, corrupt pages, someone else's table); Failed means we
+// could not get at it (permissions, missing folder, locked), so it must be left alone.
+OpenResult OpenConnection(const std::string& path) {
+  OpenResult r;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  r.connection.db.reset(raw);
+  sqlite3* db = raw;
+  auto fail = [&](int code) {
+    r.outcome = IsCorruption(code) ? OpenOutcome::NotUsable : OpenOutcome::Failed;
+    r.reason = ErrorText(db, code);
+    return std::move(r);
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db, "main") == 1) LogWarning(kSub, path + " is read-only; writes will fail");
+
+  // A file of garbage opens fine; the first real read reports NOTADB.
+  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    Statement owned(check);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const std::string verdict = ColumnBytes(check, 0);
+      if (verdict != "ok") {
+        r.outcome = OpenOutcome::NotUsable;
+        r.reason = "integrity check: " + verdict;
+        return r;
+      }
+    } else if (rc != SQLITE_DONE) {
+      return fail(rc);
+    }
+  }
+
+  struct Wanted {
+    Statement* slot;
+    const char* sql;
+  };
+  Connection& c = r.connection;
+  const Wanted statements[] = {
+      {&c.get, "SELECT value FROM prefs WHERE key = ?1"},
+      {&c.put,
+       "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+      {&c.has, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&c.remove, "DELETE FROM prefs WHERE key = ?1"},
+      {&c.removeAll, "DELETE FROM prefs"},
+      {&c.keys, "SELECT key FROM prefs ORDER BY key"},
+  };
+  for (const Wanted& w : statements) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v3(db, w.sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    w.slot->reset(s);
+    if (rc == SQLITE_OK) continue;
+    // The table exists but is not shaped like ours (no key column, key not unique).
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      r.outcome = OpenOutcome::NotUsable;
+      r.reason = "unexpected prefs table: " + ErrorText(db, rc);
+      return r;
+    }
+    return fail(rc);
+  }
+  r.outcome = OpenOutcome::Ok;
+  return r;
+}
+
+// Moves the file to "<path>.corrupt-<unix seconds>", with whatever side files
+// SQLite left (a -shm survives closing), so only the fresh store's files stay.
+// Returns the new name, or empty.
+std::string MoveAside(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  const std::string stem = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string target = stem;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = stem + "-" + std::to_string(n);
+  fs::rename(path, target, ec);
+  if (ec) {
+    *error = ec.message();
+    return {};
+  }
+  for (const char* side : {"-journal", "-wal", "-shm"}) {
+    std::error_code sideEc;
+    if (fs::exists(path + side, sideEc)) fs::rename(path + side, target + side, sideEc);
+  }
+  return target;
+}
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  explicit SqliteStore(Connection c) : c_(std::move(c)) {}
+
+  StoredValue Get(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.get);
+    BindText(*s, 1, key);
+    const int rc = sqlite3_step(*s);
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) {
+      Report("read", key);
+      return {};
+    }
+    StoredValue v;
+    switch (sqlite3_column_type(*s, 0)) {
+      case SQLITE_INTEGER:
+        v.kind = ValueKind::Integer;
+        v.integer = sqlite3_column_int64(*s, 0);
+        break;
+      case SQLITE_NULL:
+        break;
+      default:  // text, or a real or blob put there by hand: hand back its text
+        v.kind = ValueKind::Text;
+        v.text = ColumnBytes(*s, 0);
+        break;
+    }
+    return v;
+  }
+
+  void SetInt(std::string_view key, std::int32_t value) override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.put);
+    BindText(*s, 1, key);
+    sqlite3_bind_int64(*s, 2, value);
+    Step(s, "write", key);
+  }
+
+  void SetString(std::string_view key, std::string_view value) override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.put);
+    BindText(*s, 1, key);
+    BindText(*s, 2, value);
+    Step(s, "write", key);
+  }
+
+  bool HasKey(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.has);
+    BindText(*s, 1, key);
+    const int rc = sqlite3_step(*s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("lookup", key);
+    return rc == SQLITE_ROW;
+  }
+
+  void DeleteKey(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.remove);
+    BindText(*s, 1, key);
+    Step(s, "delete", key);
+  }
+
+  void DeleteAll() override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.removeAll);
+    Step(s, "delete all", {});
+  }
+
+  std::vector<std::string> Keys() override {
+    std::lock_guard lock(mutex_);
+    Use s(c_.keys);
+    std::vector<std::string> keys;
+    int rc;
+    while ((rc = sqlite3_step(*s)) == SQLITE_ROW) keys.push_back(ColumnBytes(*s, 0));
+    if (rc != SQLITE_DONE) Report("listing keys", {});
+    return keys;
+  }
+
+ private:
+  void Step(const Use& s, const char* what, std::string_view key) {
+    const int rc = sqlite3_step(*s);
+    if (rc != SQLITE_DONE) Report(what, key);
+  }
+
+  void Report(const char* what, std::string_view key) {
+    std::string message = std::string(what) + " failed";
+    if (!key.empty()) message += " for key '" + std::string(key) + "'";
+    message += ": ";
+    message += sqlite3_errmsg(c_.db.get());
+    LogError(kSub, message);
+  }
+
+  std::mutex mutex_;
+  Connection c_;
+};
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
+  try {
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+      std::error_code ec;
+      fs::create_directories(parent, ec);
+      if (ec) {
+        LogError(kSub, "cannot create folder " + parent.string() + ": " + ec.message());
+        return nullptr;
+      }
+    }
+
+    OpenResult first = OpenConnection(path);
+    if (first.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(first.connection));
+    if (first.outcome == OpenOutcome::Failed) {
+      LogError(kSub, "cannot open " + path + ": " + first.reason);
+      return nullptr;
+    }
+
+    // The file's handle must be gone before it is renamed and replaced.
+    { Connection closing = std::move(first.connection); }
+    std::string error;
+    const std::string moved = MoveAside(path, &error);
+    if (moved.empty()) {
+      LogError(kSub, path + " is not a usable database (" + first.reason + ") and could not be moved aside: " + error);
+      return nullptr;
+    }
+    LogWarning(kSub, path + " is not a usable database (" + first.reason + "); moved it to " + moved +
+                         " and started a fresh store");
+
+    OpenResult fresh = OpenConnection(path);
+    if (fresh.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(fresh.connection));
+    LogError(kSub, "cannot open a fresh store at " + path + ": " + fresh.reason);
+    return nullptr;
+  } catch (const std::exception& e) {
+    LogError(kSub, std::string("cannot open ") + path + ": " + e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace platform

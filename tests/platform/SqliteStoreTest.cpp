@@ -1,0 +1,225 @@
+// What only the file-backed store does: the file's layout, reopening, and
+// recovering from files it cannot use.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "TestSupport.h"
+#include "platform/KeyValueStore.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogCapture;
+using test::TempDir;
+
+// Runs sql on its own connection and returns the rows joined as "a|b;c|d".
+std::string Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string out;
+  char* error = nullptr;
+  const int rc = sqlite3_exec(
+      db, sql.c_str(),
+      [](void* p, int n, char** values, char**) {
+        auto& s = *static_cast<std::string*>(p);
+        if (!s.empty()) s += ';';
+        for (int i = 0; i < n; ++i) s += std::string(i ? "|" : "") + (values[i] ? values[i] : "NULL");
+        return 0;
+      },
+      &out, &error);
+  EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+  return out;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Files in dir whose names start with prefix.
+std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.File("prefs.sqlite3");
+};
+
+TEST_F(SqliteStoreTest, ValuesAreReadableWithTheSqliteShell) {
+  {
+    auto store = OpenSqliteStore(path);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("coins", -7);
+    store->SetString("name", "Ada");
+  }
+  EXPECT_EQ(Sql(path, "SELECT key, typeof(value), value FROM prefs ORDER BY key"),
+            "coins|integer|-7;name|text|Ada");
+}
+
+TEST_F(SqliteStoreTest, WritesSurviveReopen) {
+  {
+    auto store = OpenSqliteStore(path);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("level", 12);
+    store->SetString("lang", "en");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+  }
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ReadInt(*store, "level", 0), 12);
+  EXPECT_EQ(ReadString(*store, "lang", ""), "en");
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"lang", "level"}));
+}
+
+TEST_F(SqliteStoreTest, WriteIsVisibleToAnotherConnectionAtOnce) {
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("hints", 3);
+  // No transaction is left open: another reader sees the committed row.
+  EXPECT_EQ(Sql(path, "SELECT value FROM prefs WHERE key = 'hints'"), "3");
+}
+
+TEST_F(SqliteStoreTest, CreatesMissingParentFolders) {
+  const std::string nested = dir.File("a/b/c/prefs.sqlite3");
+  auto store = OpenSqliteStore(nested);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("x", 1);
+  EXPECT_TRUE(fs::is_regular_file(nested));
+}
+
+TEST_F(SqliteStoreTest, IntegerOutside32BitsReadsAsDefaultAndWarnsOnce) {
+  const std::string key = test::UniqueKey("big");
+  { ASSERT_NE(OpenSqliteStore(path), nullptr); }
+  Sql(path, "INSERT INTO prefs VALUES('" + key + "', 5000000000)");
+
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Get(key).integer, 5000000000);
+  LogCapture log;
+  EXPECT_EQ(ReadInt(*store, key, -1), -1);
+  EXPECT_EQ(ReadInt(*store, key, -2), -2);
+  EXPECT_EQ(log.From(LogLevel::Warning, "STORE").size(), 1u);
+}
+
+struct BadFile {
+  const char* label;
+  std::function<void(const std::string& path)> make;
+};
+
+class UnusableFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(UnusableFileTest, IsMovedAsideAndAFreshStoreStarts) {
+  GetParam().make(path);
+  const std::string before = ReadFile(path);
+
+  LogCapture log;
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+
+  const auto moved = FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(ReadFile(moved[0].string()), before);
+  const auto warnings = log.From(LogLevel::Warning, "STORE");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(warnings[0].message.find(moved[0].filename().string()), std::string::npos);
+
+  EXPECT_TRUE(store->Keys().empty());
+  store->SetInt("level", 2);
+  store.reset();
+  store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(ReadInt(*store, "level", 0), 2);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+void MakeDatabaseWithRows(const std::string& path) {
+  Sql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+  std::string insert = "INSERT INTO prefs VALUES";
+  for (int i = 0; i < 400; ++i) insert += std::string(i ? "," : "") + "('key" + std::to_string(i) + "', 'value')";
+  Sql(path, insert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFileTest,
+    ::testing::Values(
+        BadFile{"Garbage", [](const std::string& p) { WriteFile(p, std::string(3000, '\x5a') + "not sqlite"); }},
+        BadFile{"TextFile", [](const std::string& p) { WriteFile(p, "{\"level\": 3}\n"); }},
+        BadFile{"DamagedPages",
+                [](const std::string& p) {
+                  MakeDatabaseWithRows(p);
+                  // Header and schema stay whole; the table's pages become noise.
+                  std::string bytes = ReadFile(p);
+                  ASSERT_GT(bytes.size(), 8192u);
+                  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
+                  WriteFile(p, bytes);
+                }},
+        BadFile{"DamagedSchemaPage",
+                [](const std::string& p) {
+                  MakeDatabaseWithRows(p);
+                  // The 100-byte header survives; the page holding the schema does not.
+                  std::string bytes = ReadFile(p);
+                  for (std::size_t i = 100; i < 4096; ++i) bytes[i] = static_cast<char>(0xff - i % 7);
+                  WriteFile(p, bytes);
+                }},
+        BadFile{"ForeignTable",
+                [](const std::string& p) { Sql(p, "CREATE TABLE prefs(name, amount); INSERT INTO prefs VALUES(1,2)"); }}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.label; });
+
+TEST_F(SqliteStoreTest, LeftoverSideFilesGoWithTheCorruptFile) {
+  // SQLite keeps a bad file's shared-memory file when it closes; it belongs
+  // with the file it came from, not next to the fresh store.
+  WriteFile(path, std::string(2048, 'x'));
+  WriteFile(path + "-shm", std::string(32768, 'z'));
+  LogCapture log;
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  auto moved = FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-");
+  ASSERT_EQ(moved.size(), 2u);
+  std::sort(moved.begin(), moved.end());
+  EXPECT_EQ(ReadFile(moved[0].string()), std::string(2048, 'x'));
+  EXPECT_EQ(moved[1].string(), moved[0].string() + "-shm");
+  EXPECT_EQ(ReadFile(moved[1].string()), std::string(32768, 'z'));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+  store->SetString("k", "v");
+  EXPECT_EQ(ReadString(*store, "k", ""), "v");
+}
+
+TEST_F(SqliteStoreTest, ReturnsNullWhenNothingCanBeOpened) {
+  // A regular file where a folder is needed: no store is possible there.
+  WriteFile(dir.File("blocker"), "file");
+  LogCapture log;
+  EXPECT_EQ(OpenSqliteStore(dir.File("blocker/prefs.sqlite3")), nullptr);
+  EXPECT_EQ(log.From(LogLevel::Error, "STORE").size(), 1u);
+  EXPECT_EQ(ReadFile(dir.File("blocker")), "file");
+}
+
+TEST_F(SqliteStoreTest, AFolderAtThePathIsLeftAlone) {
+  fs::create_directories(path);
+  LogCapture log;
+  EXPECT_EQ(OpenSqliteStore(path), nullptr);
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+  EXPECT_EQ(log.From(LogLevel::Error, "STORE").size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
