@@ -16,5 +16,7 @@ void AddCommonOptions(CLI::App& cmd, CommonOptions& options);
 Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd);
 Runner AddSimCommand(CLI::App& root);
 Runner AddPrefsCommand(CLI::App& root);
+/// drovix levels validate: checks every shipped level file.
+Runner AddLevelsCommand(CLI::App& root);
 
 }  // namespace app

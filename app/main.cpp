@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   commands.push_back({root.get_subcommand("sim"), sim});
   app::Runner prefs = app::AddPrefsCommand(root);
   commands.push_back({root.get_subcommand("prefs"), prefs});
+  app::Runner levels = app::AddLevelsCommand(root);
+  commands.push_back({root.get_subcommand("levels"), levels});
 
   try {
     root.parse(argc, argv);

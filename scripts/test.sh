@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Drovix with the sanitizers and warnings as
+# errors, runs every test, then validates the shipped levels on an optimised build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs="$(nproc)"
+cmake --preset dev -DDROVIX_WERROR=ON >/dev/null
+cmake --build --preset dev -j"$jobs"
+ctest --preset dev -j"$jobs"
+cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
+cmake --build --preset release -j"$jobs" --target drovix
+./build/release/app/drovix levels validate --jobs "$jobs"
