@@ -28,6 +28,37 @@ Mat4 Node::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
+// Matrix, rotation and scale of this node in one walk to the root.
+static void WorldFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
+  Mat4 local = Mat4::TRS(n.localPosition(), n.localRotation(), n.localScale());
+  if (!n.parent()) {
+    *m = local;
+    *rot = n.localRotation();
+    *scale = n.localScale();
+    return;
+  }
+  WorldFrame(*n.parent(), m, rot, scale);
+  *m = *m * local;
+  *rot = *rot * n.localRotation();
+  *scale = engine::Scale(*scale, n.localScale());
+}
+
+void Node::GetWorldPose(Vec3* pos, Quat* rot, Vec3* scale) const {
+  if (!parent_) {
+    *pos = localPosition_;
+    *rot = localRotation_;
+    *scale = localScale_;
+    return;
+  }
+  Mat4 pm;
+  Quat pr;
+  Vec3 ps;
+  WorldFrame(*parent_, &pm, &pr, &ps);
+  *pos = pm.TransformPoint(localPosition_);
+  *rot = (pr * localRotation_).Normalized();
+  *scale = engine::Scale(ps, localScale_);
+}
+
 Vec3 Node::position() const { return parent_ ? parent_->localToWorld().TransformPoint(localPosition_) : localPosition_; }
 
 void Node::SetPosition(const Vec3& world) {

@@ -51,6 +51,8 @@ class Node final : public Object {
   /// Turns the node by Euler degrees about the world axes.
   void RotateWorld(const Vec3& degrees) { SetRotation(Quat::Euler(degrees) * rotation()); }
 
+  /// World position, rotation and (lossy) scale in one walk up the tree.
+  void GetWorldPose(Vec3* position, Quat* rotation, Vec3* scale) const;
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().AffineInverse(); }
   Vec3 TransformPoint(const Vec3& local) const { return localToWorld().TransformPoint(local); }

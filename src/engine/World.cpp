@@ -246,6 +246,12 @@ void World::RunUpdates() {
 
 // ---------------------------------------------------------------- invokes
 
+bool World::InvokePending(const Invocation& inv) const {
+  if (!inv.live || inv.cancelled) return false;
+  Component* c = inv.owner.get();
+  return c && inv.epoch == c->invokeEpoch_;
+}
+
 void World::ScheduleInvoke(Component& owner, std::string_view method, float delay, float rate) {
   const MethodTable* table = owner.Methods();
   const MethodEntry* entry = table ? table->Find(method) : nullptr;
@@ -255,80 +261,80 @@ void World::ScheduleInvoke(Component& owner, std::string_view method, float dela
     return;
   }
   if (rate >= 0 && rate < 1e-4f) rate = 1e-4f;  // a zero rate would repeat within one frame for ever
-  Invocation inv{time_.time + std::max(0.0f, delay), invokeSeq_++, Ref<Component>(&owner), entry->fn,
-                 std::string(method), rate, owner.invokeEpoch_, false};
-  if (inInvokeStep_) {
-    incomingInvokes_.push_back(std::move(inv));
-    return;
+  std::uint32_t slot;
+  if (!freeInvokes_.empty()) {
+    slot = freeInvokes_.back();
+    freeInvokes_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(invokes_.size());
+    invokes_.emplace_back();
   }
-  invokeHeap_.push_back(std::move(inv));
-  std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), [](auto& a, auto& b) { return InvokeLater(a, b); });
+  invokes_[slot] = {Ref<Component>(&owner), entry, rate, owner.invokeEpoch_, false, true};
+  incomingInvokes_.push_back({time_.time + std::max(0.0f, delay), invokeSeq_++, slot});
 }
 
 void World::CancelInvokes(Component& owner, std::string_view method) {
   Ref<Component> ref(&owner);
-  for (auto& inv : invokeHeap_)
-    if (inv.owner == ref && inv.name == method) inv.cancelled = true;
-  for (auto& inv : incomingInvokes_)
-    if (inv.owner == ref && inv.name == method) inv.cancelled = true;
-  if (runningInvoke_ && runningInvoke_->owner == ref && runningInvoke_->name == method) runningInvoke_->cancelled = true;
+  for (auto& inv : invokes_)
+    if (inv.live && inv.owner == ref && inv.method->name == method) inv.cancelled = true;
 }
 
 bool World::IsInvoking(const Component& owner, std::string_view method) const {
-  auto pending = [&](const Invocation& inv) {
-    Component* c = inv.owner.get();
-    return c == &owner && !inv.cancelled && inv.epoch == c->invokeEpoch_ && inv.name == method;
-  };
-  return std::any_of(invokeHeap_.begin(), invokeHeap_.end(), pending) ||
-         std::any_of(incomingInvokes_.begin(), incomingInvokes_.end(), pending);
+  for (auto& inv : invokes_)
+    if (InvokePending(inv) && inv.owner.get() == &owner && inv.method->name == method) return true;
+  return false;
 }
 
 std::size_t World::pendingInvokeCount() const {
-  std::size_t n = 0;
-  for (auto& inv : invokeHeap_) {
-    Component* c = inv.owner.get();
-    if (c && !inv.cancelled && inv.epoch == c->invokeEpoch_) ++n;
-  }
-  return n;
+  return static_cast<std::size_t>(
+      std::count_if(invokes_.begin(), invokes_.end(), [this](const Invocation& inv) { return InvokePending(inv); }));
 }
 
 void World::RunInvokes() {
-  auto later = [](auto& a, auto& b) { return InvokeLater(a, b); };
-  // Calls scheduled while this step runs wait for the next frame's step.
-  inInvokeStep_ = true;
+  auto earlier = [](const InvokeKey& a, const InvokeKey& b) { return InvokeLater(b, a); };
+  auto release = [this](std::uint32_t slot) {
+    invokes_[slot].live = false;
+    invokes_[slot].owner = nullptr;
+    freeInvokes_.push_back(slot);
+  };
+  // The calendar stays sorted by (due, scheduled). Calls scheduled since the last
+  // step join it now; calls scheduled while this step runs join at the next one,
+  // so they wait a frame. New calls mostly arrive in order, so the merge is linear.
+  if (!incomingInvokes_.empty()) {
+    if (!std::is_sorted(incomingInvokes_.begin(), incomingInvokes_.end(), earlier))
+      std::sort(incomingInvokes_.begin(), incomingInvokes_.end(), earlier);
+    auto mid = calendar_.insert(calendar_.end(), incomingInvokes_.begin(), incomingInvokes_.end());
+    std::inplace_merge(calendar_.begin(), mid, calendar_.end(), earlier);
+    incomingInvokes_.clear();
+  }
   const double now = time_.time + kTimeEpsilon;
-  while (!invokeHeap_.empty() && invokeHeap_.front().due <= now) {
-    std::pop_heap(invokeHeap_.begin(), invokeHeap_.end(), later);
-    Invocation inv = std::move(invokeHeap_.back());
-    invokeHeap_.pop_back();
-    Component* owner = inv.owner.get();
-    if (!owner || inv.cancelled || inv.epoch != owner->invokeEpoch_) continue;
-    runningInvoke_ = &inv;
-    inv.fn(*owner);
-    runningInvoke_ = nullptr;
-    owner = inv.owner.get();
-    if (inv.rate >= 0 && owner && !inv.cancelled && inv.epoch == owner->invokeEpoch_) {
-      inv.due += inv.rate;
-      inv.seq = invokeSeq_++;
-      incomingInvokes_.push_back(std::move(inv));
+  auto dueEnd = std::upper_bound(calendar_.begin(), calendar_.end(), now,
+                                 [](double t, const InvokeKey& k) { return t < k.due; });
+  std::vector<InvokeKey> due(calendar_.begin(), dueEnd);
+  calendar_.erase(calendar_.begin(), dueEnd);
+  for (InvokeKey key : due) {
+    if (!InvokePending(invokes_[key.slot])) {
+      release(key.slot);
+      continue;
+    }
+    Invocation inv = invokes_[key.slot];  // the call may schedule more and grow the slab
+    inv.method->fn(*inv.owner.get());
+    if (inv.rate >= 0 && InvokePending(invokes_[key.slot])) {
+      key.due += inv.rate;
+      key.seq = invokeSeq_++;
+      incomingInvokes_.push_back(key);
+    } else {
+      release(key.slot);
     }
   }
-  inInvokeStep_ = false;
-  for (auto& inv : incomingInvokes_) {
-    invokeHeap_.push_back(std::move(inv));
-    std::push_heap(invokeHeap_.begin(), invokeHeap_.end(), later);
-  }
-  incomingInvokes_.clear();
-  // Drop entries whose owners are gone so the heap does not grow without bound.
-  if (invokeHeap_.size() > 64) {
-    auto dead = [](const Invocation& inv) {
-      Component* c = inv.owner.get();
-      return !c || inv.cancelled || inv.epoch != c->invokeEpoch_;
-    };
-    std::size_t deadCount = static_cast<std::size_t>(std::count_if(invokeHeap_.begin(), invokeHeap_.end(), dead));
-    if (deadCount * 2 > invokeHeap_.size()) {
-      invokeHeap_.erase(std::remove_if(invokeHeap_.begin(), invokeHeap_.end(), dead), invokeHeap_.end());
-      std::make_heap(invokeHeap_.begin(), invokeHeap_.end(), later);
+  // Drop entries whose owners are gone so the calendar does not grow without bound.
+  if (calendar_.size() > 64) {
+    auto dead = [this](const InvokeKey& k) { return !InvokePending(invokes_[k.slot]); };
+    std::size_t deadCount = static_cast<std::size_t>(std::count_if(calendar_.begin(), calendar_.end(), dead));
+    if (deadCount * 2 > calendar_.size()) {
+      for (const auto& k : calendar_)
+        if (dead(k)) release(k.slot);
+      calendar_.erase(std::remove_if(calendar_.begin(), calendar_.end(), dead), calendar_.end());
     }
   }
 }

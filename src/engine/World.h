@@ -135,14 +135,18 @@ class World {
     std::uint32_t generation = 1;
   };
   struct Invocation {
-    double due;
-    std::uint64_t seq;
     Ref<Component> owner;
-    MethodFn fn;
-    std::string name;
+    const MethodEntry* method;
     float rate;  // < 0: once
     std::uint32_t epoch;
     bool cancelled;
+    bool live;
+  };
+  // The calendar orders small keys; the calls themselves stay put in a slab.
+  struct InvokeKey {
+    double due;
+    std::uint64_t seq;
+    std::uint32_t slot;
   };
   struct RoutineEntry {
     RoutineId id;
@@ -155,6 +159,7 @@ class World {
     bool finished;
   };
 
+  bool InvokePending(const Invocation& inv) const;
   ObjectId Register(Object* object);
   void Unregister(Object* object);
   void OnAttached(Component* c);
@@ -190,7 +195,9 @@ class World {
   int creationDepth_ = 0;
   std::vector<Ref<Node>> destroyQueue_;
 
-  std::vector<Invocation> invokeHeap_;
+  std::vector<Invocation> invokes_;
+  std::vector<std::uint32_t> freeInvokes_;
+  std::vector<InvokeKey> calendar_;
   std::uint64_t invokeSeq_ = 0;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -201,9 +208,7 @@ class World {
   std::vector<std::uint32_t> tweenGenerations_;
   std::vector<std::uint32_t> freeTweens_;
   std::uint64_t tweenStepSerial_ = 0;
-  Invocation* runningInvoke_ = nullptr;
-  std::vector<Invocation> incomingInvokes_;
-  bool inInvokeStep_ = false;
+  std::vector<InvokeKey> incomingInvokes_;
 
   TimeState time_;
   double fixedAccumulator_ = 0;

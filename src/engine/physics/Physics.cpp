@@ -166,10 +166,9 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 }
 
 void PhysicsSystem::Push(Collider& c, bool force) {
-  Node* n = c.node();
-  Vec3 pos = n->position();
-  Quat rot = n->rotation();
-  Vec3 scale = n->lossyScale();
+  Vec3 pos, scale;
+  Quat rot;
+  c.node()->GetWorldPose(&pos, &rot, &scale);
   bool scaled = !Near(scale, c.syncedScale_);
   if (scaled) {
     world_->setScale(c.body_, P(scale));
@@ -280,7 +279,8 @@ PhysicsSystem& InstallPhysics(World& world) {
   return *g_system;
 }
 
-void UninstallPhysics() {
+void UninstallPhysics(World& world) {
+  if (!g_system || &g_system->owner() != &world) return;
   delete g_system;
   g_system = nullptr;
 }

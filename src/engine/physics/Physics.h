@@ -123,6 +123,7 @@ class PhysicsSystem {
   /// The collider nearest the camera under a world point (triggers included).
   Collider* PickAt(float x, float y);
   physics::PhysicsWorld& raw() { return *world_; }
+  World& owner() { return owner_; }
 
   /// The system of the live world, or nullptr (headless tools without physics).
   static PhysicsSystem* Get();
@@ -143,7 +144,8 @@ class PhysicsSystem {
 /// Creates the world's physics system, steps it from the frame loop and adds
 /// the world picker (through the scene camera) to input routing.
 PhysicsSystem& InstallPhysics(World& world);
-/// Removes it again (before the world goes).
-void UninstallPhysics();
+/// Removes the world's physics system again (before the world goes); a system
+/// that belongs to another world is left alone.
+void UninstallPhysics(World& world);
 
 }  // namespace engine

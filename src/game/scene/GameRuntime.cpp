@@ -44,7 +44,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
 }
 
 GameRuntime::~GameRuntime() {
-  engine::UninstallPhysics();
+  engine::UninstallPhysics(*world_);
   world_.reset();
   engine::Assets().Reset();
 }
