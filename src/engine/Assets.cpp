@@ -39,6 +39,9 @@ AsyncOperationHandle AssetSystem::LoadResourceLocationsAsync(const std::string& 
 AsyncOperationHandle AssetSystem::LoadDataAsync(const std::string& location) {
   auto op = LoadAssetAsync({location});
   op->kind_ = AsyncOperation::Kind::Data;
+  // Small local files: done in this frame's asset step, so a loader that waits a
+  // frame before it listens always hears back.
+  op->framesLeft_ = 0;
   return op;
 }
 

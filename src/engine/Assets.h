@@ -63,7 +63,7 @@ class AssetSystem {
   /// carrying the label: JSON files under the asset root whose "labels" list
   /// holds it (the level folders are not data assets and are not searched).
   AsyncOperationHandle LoadResourceLocationsAsync(const std::string& label);
-  /// Loads a data asset's text by location.
+  /// Loads a data asset's text by location; it completes in the asset step of the frame it is asked in.
   AsyncOperationHandle LoadDataAsync(const std::string& location);
   /// Creates an instance under parent at a world position and rotation; done
   /// receives it (nullptr when the template does not exist).
