@@ -16,6 +16,8 @@ void AddCommonOptions(CLI::App& cmd, CommonOptions& options);
 Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd);
 Runner AddSimCommand(CLI::App& root);
 Runner AddPrefsCommand(CLI::App& root);
+/// drovix render: pictures of levels and screens.
+Runner AddRenderCommand(CLI::App& root);
 /// drovix levels validate: checks every shipped level file.
 Runner AddLevelsCommand(CLI::App& root);
 

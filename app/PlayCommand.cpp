@@ -2,6 +2,11 @@
 #include <memory>
 
 #include "Commands.h"
+#include "engine/Audio.h"
+#include "engine/ui/Widgets.h"
+#include "frontend/DesktopShell.h"
+#include "frontend/SdlAudioDevice.h"
+#include "frontend/TtfTextMetrics.h"
 #include "game/scene/GameRuntime.h"
 #include "platform/Log.h"
 
@@ -20,14 +25,34 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto options = std::make_shared<CommonOptions>();
   auto headless = std::make_shared<bool>(false);
   auto seconds = std::make_shared<float>(-1.0f);
+  auto screenshot = std::make_shared<std::string>();
   AddCommonOptions(*cmd, *options);
   cmd->add_flag("--headless", *headless, "Run without a window, with a fixed frame time");
-  cmd->add_option("--seconds", *seconds, "Stop after this many seconds of game time")->check(CLI::Range(0.0f, 1e6f));
+  cmd->add_option("--seconds", *seconds, "Stop after this many seconds (game time headless, real time in a window)")
+      ->check(CLI::Range(0.0f, 1e6f));
+  cmd->add_option("--screenshot", *screenshot, "Save the last frame of a windowed run as PNG");
 
   return [=]() -> int {
     AppServices services;
     if (!services.Start(*options)) return 1;
-    if (!*headless) platform::LogInfo("APP", "no window in this build yet; running headless");
+    if (!*headless) {
+      frontend::DesktopShell shell;
+      std::string error;
+      if (shell.Open({}, &error)) {
+        engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
+        engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
+        {
+          game::GameRuntime runtime;
+          shell.Run(runtime.world(), nullptr, *seconds > 0 ? *seconds : 0);
+          if (!screenshot->empty() && !shell.SaveLastFrame(runtime.world(), *screenshot, &error))
+            std::cerr << "drovix: cannot save the screenshot: " << error << "\n";
+          runtime.world().Quit();
+        }
+        engine::SetAudioDevice(nullptr);
+        return 0;
+      }
+      std::cerr << "drovix: no window (" << error << "); running headless\n";
+    }
     float limit = *seconds >= 0 ? *seconds : 10.0f;
     game::GameRuntime runtime;
     runtime.Run(limit);

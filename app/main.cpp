@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   commands.push_back({root.get_subcommand("sim"), sim});
   app::Runner prefs = app::AddPrefsCommand(root);
   commands.push_back({root.get_subcommand("prefs"), prefs});
+  app::Runner render = app::AddRenderCommand(root);
+  commands.push_back({root.get_subcommand("render"), render});
   app::Runner levels = app::AddLevelsCommand(root);
   commands.push_back({root.get_subcommand("levels"), levels});
 

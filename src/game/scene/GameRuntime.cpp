@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/TextAssets.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Widgets.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -37,6 +38,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   engine::World& w = *world_;
   w.screen() = {1080, 1920};
   engine::InstallPhysics(w);
+  // Presses reach the top-most UI widget first, the world colliders only where no widget takes them.
+  w.input().AddPicker(0, engine::PickUi);
   w.AddAssetPump([] { engine::Assets().Pump(); });
   w.AddAssetPump([&w] { engine::GetAudioDevice().Advance(w.time().deltaTime); });
   scene::RegisterTemplates();

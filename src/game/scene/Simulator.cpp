@@ -65,19 +65,21 @@ std::vector<int> SolutionPulls() {
 
 }  // namespace
 
-SimResult Simulate(const SimRequest& req) {
-  SimResult result;
-  result.level = req.level;
-  result.mode = req.mode == 1 ? "challenge" : "basic";
+struct LevelSession::Impl {
+  std::unique_ptr<platform::KeyValueStore> store;
+  platform::FakeClock clock{{2026, 6, 1, 12, 0, 0}};
+  std::unique_ptr<ServiceScope> scope;
+  std::unique_ptr<GameRuntime> runtime;
+};
 
-  std::unique_ptr<platform::KeyValueStore> store =
+LevelSession::LevelSession(const SimRequest& req) : impl_(std::make_unique<Impl>()) {
+  impl_->store =
       req.dataDir.empty() ? platform::MakeMemoryStore() : platform::OpenSqliteStore(req.dataDir + "/prefs.sqlite3");
-  if (!store) store = platform::MakeMemoryStore();
-  platform::FakeClock clock({2026, 6, 1, 12, 0, 0});
+  if (!impl_->store) impl_->store = platform::MakeMemoryStore();
   platform::Services services = platform::Get();
-  services.store = store.get();
-  services.clock = &clock;
-  ServiceScope scope(services);
+  services.store = impl_->store.get();
+  services.clock = &impl_->clock;
+  impl_->scope = std::make_unique<ServiceScope>(services);
 
   if (req.mode == 1)
     GeneralDataManager::SetBonusLevel(req.level);
@@ -89,14 +91,46 @@ SimResult Simulate(const SimRequest& req) {
   options.assetRoot = req.assetRoot;
   options.seed = req.seed;
   options.openLaunchScreen = false;
-  GameRuntime runtime(options);
-  engine::World& w = runtime.world();
-
+  impl_->runtime = std::make_unique<GameRuntime>(options);
   GameManager::CurrentMode = req.mode == 1 ? CurrentModes::Challenge : CurrentModes::Basic;
+  if (req.openLevel)
+    if (auto* gm = GameManager::Inst()) gm->Show_Screen(Screens::GameScreen);
+}
+
+LevelSession::~LevelSession() {
+  GameManager::OnOutcome = nullptr;
+  impl_->runtime.reset();
+  impl_->scope.reset();
+}
+
+engine::World& LevelSession::world() { return impl_->runtime->world(); }
+
+bool LevelSession::RunUntilPlayable(float maxSeconds) {
+  engine::World& w = world();
+  const auto limit = w.time().frameCount + static_cast<std::int64_t>(std::llround(maxSeconds / engine::kHeadlessFrameTime));
+  while (w.time().frameCount < limit) {
+    if (auto* grid = GridManager::Inst(); grid && grid->levelReady) return true;
+    w.Tick(engine::kHeadlessFrameTime);
+  }
+  auto* grid = GridManager::Inst();
+  return grid && grid->levelReady;
+}
+
+bool LevelSession::TapPin(int id) {
+  StickController* stick = FindPin(world(), id);
+  return stick && !stick->_isStickMove && Tap(world(), *stick);
+}
+
+SimResult Simulate(const SimRequest& req) {
+  SimResult result;
+  result.level = req.level;
+  result.mode = req.mode == 1 ? "challenge" : "basic";
+
+  LevelSession session(req);
+  engine::World& w = session.world();
   GameManager::OnOutcome = [&](std::string_view call) {
     if (result.outcomeCall.empty()) result.outcomeCall = std::string(call);
   };
-  if (auto* gm = GameManager::Inst()) gm->Show_Screen(Screens::GameScreen);
 
   std::vector<int> pulls = req.pulls;
   bool solutionPending = req.solution;
@@ -116,8 +150,7 @@ SimResult Simulate(const SimRequest& req) {
     }
     if (result.built && next < pulls.size() && w.time().time + 1e-9 >= nextPullAt) {
       int id = pulls[next++];
-      StickController* stick = FindPin(w, id);
-      if (stick && !stick->_isStickMove && Tap(w, *stick))
+      if (session.TapPin(id))
         result.pulled.push_back(id);
       else
         result.skipped.push_back(id);
@@ -125,7 +158,6 @@ SimResult Simulate(const SimRequest& req) {
     }
     w.Tick(dt);
   }
-  GameManager::OnOutcome = nullptr;
 
   if (result.outcomeCall == "Is_Level_Complete" || result.outcomeCall == "Is_Complete_ChallengeLvl")
     result.outcome = "won";

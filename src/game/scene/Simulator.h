@@ -3,9 +3,14 @@
 // taps on the pin through the pointer path, and the run stops at the first
 // outcome call. The same request and seed give the same result.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -20,6 +25,7 @@ struct SimRequest {
   std::string assetRoot;             // empty: current root
   std::string dataDir;               // empty: an in-memory store
   int multiplayer = 0;               // LevelMultiplayer
+  bool openLevel = true;             // false: the session starts with no screen shown
 };
 
 struct SimResult {
@@ -38,6 +44,26 @@ struct SimResult {
   int ballsAlive = 0;
   std::string levelPath;
   bool built = false;                // construction finished
+};
+
+/// A level opened headless on its own services (an in-memory store unless a
+/// data folder is given, a fixed clock): the simulator and the picture tool use it.
+class LevelSession {
+ public:
+  explicit LevelSession(const SimRequest& request);
+  ~LevelSession();
+  LevelSession(const LevelSession&) = delete;
+  LevelSession& operator=(const LevelSession&) = delete;
+
+  engine::World& world();
+  /// Runs frames until construction has finished or maxSeconds pass; true when playable.
+  bool RunUntilPlayable(float maxSeconds);
+  /// Taps a point of pin `id` that nothing covers; false when the pin is gone, pulled or covered.
+  bool TapPin(int id);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 /// Runs the level; platform services must be installed unless dataDir is set.

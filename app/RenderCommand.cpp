@@ -1,0 +1,109 @@
+#include <iostream>
+#include <memory>
+#include <regex>
+
+#include "Commands.h"
+#include "engine/TextAssets.h"
+#include "engine/ui/Widgets.h"
+#include "frontend/Offscreen.h"
+#include "frontend/TtfTextMetrics.h"
+#include "game/flow/GameManager.h"
+#include "game/scene/GameRuntime.h"
+#include "game/scene/Simulator.h"
+
+namespace app {
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  std::smatch m;
+  static const std::regex shape(R"((\d{2,5})x(\d{2,5}))");
+  if (!std::regex_match(text, m, shape)) return false;
+  w = std::stoi(m[1]);
+  h = std::stoi(m[2]);
+  return w <= 8192 && h <= 8192;
+}
+
+// Popups shown over a level rather than over the home screen.
+bool OverLevel(game::Popups p) {
+  using game::Popups;
+  return p == Popups::LevelComplete || p == Popups::LevelUnBox || p == Popups::LevelFailed ||
+         p == Popups::ChallengeComp || p == Popups::ChallengeLevel;
+}
+
+}  // namespace
+
+Runner AddRenderCommand(CLI::App& root) {
+  auto* cmd = root.add_subcommand("render", "Write a picture of a level or a screen, without a display");
+  auto level = std::make_shared<int>(-1);
+  auto at = std::make_shared<float>(0.5f);
+  auto mode = std::make_shared<std::string>("basic");
+  auto screen = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>();
+  auto size = std::make_shared<std::string>("540x960");
+  auto options = std::make_shared<CommonOptions>();
+  auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
+  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
+  cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
+  auto* screenOpt = cmd->add_option("--screen", *screen, "launch, home, game, or a popup name (LevelComplete, Shop, ...)");
+  levelOpt->excludes(screenOpt);
+  cmd->add_option("--out", *out, "PNG file to write")->required();
+  cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
+  cmd->add_option("--assets", options->assets, "Asset folder");
+  cmd->add_option("--seed", options->seed, "Random seed");
+
+  return [=]() -> int {
+    int w = 0, h = 0;
+    if (!ParseSize(*size, w, h)) {
+      std::cerr << "drovix render: --size takes WxH, e.g. 540x960\n";
+      return 2;
+    }
+    if (*level < 0 && screen->empty()) {
+      std::cerr << "drovix render: give --level N or --screen NAME\n";
+      return 2;
+    }
+    game::Popups popup = game::Popups::Null;
+    if (!screen->empty() && *screen != "launch" && *screen != "home" && *screen != "game") {
+      popup = game::PopupFromName(*screen);
+      if (popup == game::Popups::Null) {
+        std::cerr << "drovix render: unknown screen '" << *screen << "'\n";
+        return 2;
+      }
+    }
+    if (options->seed < 0) options->seed = 1;
+    ApplyAssetsAndSeed(*options);
+    // Layout with the real font, so labels are sized as they are drawn.
+    engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
+
+    game::SimRequest req;
+    req.level = *level >= 0 ? *level : 1;
+    req.mode = *mode == "challenge" ? 1 : 0;
+    req.seed = static_cast<std::uint64_t>(options->seed);
+    bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
+    req.openLevel = levelShown;
+    game::LevelSession session(req);
+    engine::World& world = session.world();
+    auto* gm = game::GameManager::Inst();
+    if (levelShown) {
+      if (!session.RunUntilPlayable(10)) std::cerr << "drovix render: the level did not finish building\n";
+      world.RunFor(*level >= 0 ? *at : 0.5f);
+    } else {
+      // Nothing is shown yet (the active screen starts as home): open the launch screen first.
+      gm->Show_Screen(game::Screens::LaunchScreen);
+      if (*screen != "launch") gm->Show_Screen(game::Screens::HomeScreen);
+      world.RunFor(*screen == "launch" ? 2.0f : 0.5f);
+    }
+    if (popup != game::Popups::Null) {
+      gm->Show_Popup(popup, true);
+      world.RunFor(0.5f);
+    }
+    std::string error;
+    if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {
+      std::cerr << "drovix render: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  };
+}
+
+}  // namespace app
