@@ -1,0 +1,203 @@
+#include "frontend/DesktopShell.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/World.h"
+#include "frontend/PointerMapper.h"
+#include "frontend/Renderer.h"
+#include "platform/Log.h"
+
+namespace frontend {
+
+struct DesktopShell::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  PointerMapper mapper;
+  bool videoInit = false;
+  bool closeRequested = false;
+
+  void UpdateGeometry(engine::World& world) {
+    int pw = 0, ph = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &pw, &ph);
+    if (SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0) {
+      ow = pw;
+      oh = ph;
+    }
+    mapper.SetWindow(pw, ph, ow, oh);
+    PixelRect a = mapper.area();
+    if (a.w > 0 && a.h > 0) world.screen() = {a.w, a.h};
+  }
+
+  void PollEvents(engine::World& world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (auto up = mapper.Release()) ApplyToInput(*up, world.input());
+        continue;
+      }
+      MappedEvent m = mapper.Map(e);
+      if (m.kind == MappedEvent::Kind::Quit) closeRequested = true;
+      ApplyToInput(m, world.input());
+    }
+  }
+
+  void Draw(engine::World& world) {
+    SDL_RenderSetViewport(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    PixelRect a = mapper.area();
+    SDL_Rect vp{a.x, a.y, a.w, a.h};
+    SDL_RenderSetViewport(sdl, &vp);
+    renderer->Draw(world);
+  }
+
+  double DisplayRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+  }
+};
+
+DesktopShell::DesktopShell() : impl_(std::make_unique<Impl>()) {}
+DesktopShell::~DesktopShell() { Close(); }
+
+bool DesktopShell::isOpen() const { return impl_->window != nullptr; }
+bool DesktopShell::closeRequested() const { return impl_->closeRequested; }
+PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
+Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
+
+double DesktopShell::PacingRate(int targetFrameRate, double displayRate) {
+  if (displayRate <= 0) displayRate = 60;
+  if (targetFrameRate > 0 && targetFrameRate < displayRate) return targetFrameRate;
+  return displayRate;
+}
+
+bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
+  if (isOpen()) return true;
+  // One pointer: touches and mouse must not echo each other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Under xvfb there is no compositor and often no GL: do not ask for either.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  // Software drawing goes straight to the window's own framebuffer, not through GL.
+  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without X11 or Wayland SDL would go on to probe the console (KMS/DRM),
+  // which a desktop build never wants; say "no display" straight away.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    if (error) *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (error) *error = std::string("no display: ") + SDL_GetError();
+    return false;
+  }
+  impl_->videoInit = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, options.width), std::max(1, options.height), flags);
+  if (!impl_->window) {
+    if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(impl_->window, 180, 320);
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (!options.software) impl_->sdl = SDL_CreateRenderer(impl_->window, -1, rflags);
+  if (!impl_->sdl && !options.software) {
+    platform::LogInfo("FRONTEND", std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+  }
+  if (!impl_->sdl) impl_->sdl = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl_->sdl) {
+    if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  impl_->renderer = std::make_unique<Renderer>(impl_->sdl);
+  impl_->closeRequested = false;
+  return true;
+}
+
+void DesktopShell::Close() {
+  impl_->renderer.reset();  // its textures belong to the SDL renderer
+  if (impl_->sdl) SDL_DestroyRenderer(impl_->sdl);
+  impl_->sdl = nullptr;
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  impl_->window = nullptr;
+  if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  impl_->videoInit = false;
+}
+
+bool DesktopShell::Frame(engine::World& world, float dt) {
+  if (!isOpen()) return false;
+  impl_->PollEvents(world);
+  impl_->UpdateGeometry(world);
+  // Draw in the world's render step, so end-of-frame waits run after it.
+  world.SetRender([this, &world] { impl_->Draw(world); });
+  world.Tick(dt);
+  world.SetRender({});
+  SDL_RenderPresent(impl_->sdl);
+  return !impl_->closeRequested;
+}
+
+bool DesktopShell::Run(engine::World& world, std::function<void()> perFrame, double maxSeconds) {
+  if (!isOpen()) return false;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  bool first = true;
+  while (!impl_->closeRequested && !world.quitRequested()) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (maxSeconds > 0 && static_cast<double>(frameStart - start) / freq >= maxSeconds) break;
+    double rate = PacingRate(world.time().targetFrameRate, impl_->DisplayRate());
+    double dt = first ? 1.0 / rate : static_cast<double>(frameStart - last) / freq;
+    first = false;
+    last = frameStart;
+    if (perFrame) perFrame();
+    if (world.quitRequested()) break;
+    Frame(world, static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+    // Vsync paces the display rate; without it (or for a lower target) wait out the frame.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    double wait = 1.0 / rate - spent;
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+  }
+  return true;
+}
+
+bool DesktopShell::SaveLastFrame(engine::World& world, const std::string& path, std::string* error) {
+  if (!isOpen()) {
+    if (error) *error = "no window";
+    return false;
+  }
+  impl_->UpdateGeometry(world);
+  impl_->Draw(world);
+  PixelRect a = impl_->mapper.area();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.w, a.h, 32, SDL_PIXELFORMAT_XRGB8888);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_XRGB8888, s->pixels, s->pitch) == 0;
+  if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
+  if (ok) {
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace frontend

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop window: a resizable, HiDPI-aware window with the 9:16 game area
+// letterboxed in it, mouse/touch mapped to the single pointer, Escape and the
+// phone back key to the back key, and the frame loop.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontend/Letterbox.h"
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+class Renderer;
+
+struct ShellOptions {
+  int width = 540;   // window size in points (portrait)
+  int height = 960;
+  std::string title = "Drovix";
+  bool vsync = true;
+  bool hidden = false;    // make the window without showing it (tests)
+  bool software = false;  // draw with SDL's software renderer, never the GPU
+};
+
+class DesktopShell {
+ public:
+  DesktopShell();
+  ~DesktopShell();
+  DesktopShell(const DesktopShell&) = delete;
+  DesktopShell& operator=(const DesktopShell&) = delete;
+
+  /// Opens the window; false with *error set when there is no display (the
+  /// caller can run headless instead).
+  bool Open(const ShellOptions& options, std::string* error);
+  bool isOpen() const;
+  /// Runs frames until the window closes, world.quitRequested(), or maxSeconds
+  /// of real time (<= 0: no limit). perFrame runs before each frame's Tick.
+  /// Game time per frame is the real frame time, at most 0.1 s. False when not open.
+  bool Run(engine::World& world, std::function<void()> perFrame, double maxSeconds);
+  /// One frame of dt seconds: events, Tick (drawing in its render step), present.
+  /// False when not open or once the window was asked to close.
+  bool Frame(engine::World& world, float dt);
+  /// Draws the current scene once more and writes the game area to a PNG.
+  bool SaveLastFrame(engine::World& world, const std::string& path, std::string* error);
+  /// Closes the window (also done by the destructor).
+  void Close();
+
+  /// True once the user closed the window.
+  bool closeRequested() const;
+  /// The game area in window pixels.
+  PixelRect area() const;
+  /// Frames per second the loop aims for: the display rate, or a lower
+  /// world.time().targetFrameRate.
+  static double PacingRate(int targetFrameRate, double displayRate);
+  Renderer* renderer();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,53 @@
+#pragma once
+// Draws a world into an SDL renderer: the camera's background, the world's
+// shapes and particles (far to near), then the UI canvases. A pure read of
+// the scene. The output is the renderer's current viewport, which must be the
+// game area: world.screen() pixels.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <functional>
+
+struct SDL_Renderer;
+
+namespace engine {
+class World;
+}
+
+namespace frontend {
+
+struct RenderStats {
+  int shapes = 0;           // world shapes drawn
+  int particles = 0;        // particles drawn
+  int widgets = 0;          // UI images, sliders and texts drawn
+  int texts = 0;            // of which texts
+  std::size_t cachedShapes = 0;  // baked shape textures held
+  std::size_t cachedTexts = 0;   // rendered strings held
+};
+
+class Renderer {
+ public:
+  /// Draws into target, which must outlive this renderer (its textures belong to it).
+  explicit Renderer(SDL_Renderer* target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Draws one frame of the world (which must be the live world) into the
+  /// viewport; does not present.
+  void Draw(engine::World& world);
+  /// Replaces how sprite keys map to image files (default: under the asset root).
+  void SetSpriteResolver(std::function<std::optional<std::string>(std::string_view key)> resolver);
+  /// Counts from the last Draw.
+  const RenderStats& stats() const { return stats_; }
+  SDL_Renderer* target() const { return target_; }
+
+ private:
+  struct Caches;
+  SDL_Renderer* target_;
+  std::unique_ptr<Caches> caches_;
+  RenderStats stats_;
+};
+
+}  // namespace frontend

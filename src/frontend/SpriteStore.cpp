@@ -1,0 +1,85 @@
+#include "frontend/SpriteStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/TextAssets.h"
+#include "frontend/WarnOnce.h"
+
+namespace frontend {
+
+namespace {
+bool SafeRelative(std::string_view key) {
+  if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(std::string(key)))
+    if (part == "..") return false;
+  return true;
+}
+
+void InitImageOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  int want = IMG_INIT_PNG | IMG_INIT_JPG;
+  if ((IMG_Init(want) & want) != want) WarnOnce("img-init", std::string("SDL_image: ") + IMG_GetError());
+}
+}  // namespace
+
+std::optional<std::string> AssetSpriteFile(std::string_view key) {
+  if (!SafeRelative(key)) return std::nullopt;
+  std::string base = engine::AssetRoot() + "/" + std::string(key);
+  std::error_code ec;
+  bool hasExtension = std::filesystem::path(std::string(key)).has_extension();
+  for (const char* ext : {"", ".png", ".jpg"}) {
+    if (hasExtension && *ext) break;
+    std::string file = base + ext;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+SpriteStore::SpriteStore(SDL_Renderer* renderer) : renderer_(renderer), resolver_(AssetSpriteFile) {}
+
+SpriteStore::~SpriteStore() { Clear(); }
+
+void SpriteStore::Clear() {
+  for (auto& [key, t] : textures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  textures_.clear();
+}
+
+void SpriteStore::SetResolver(SpriteResolver resolver) {
+  Clear();
+  resolver_ = resolver ? std::move(resolver) : SpriteResolver(AssetSpriteFile);
+}
+
+const CachedTexture* SpriteStore::Get(const std::string& key) {
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return it->second.texture ? &it->second : nullptr;
+  CachedTexture& slot = textures_[key];
+  std::optional<std::string> file = resolver_(key);
+  if (!file) {
+    WarnOnce("sprite:" + key, "texture missing: " + key);
+    return nullptr;
+  }
+  InitImageOnce();
+  SDL_Surface* s = IMG_Load(file->c_str());
+  if (!s) {
+    WarnOnce("sprite:" + key, "texture unreadable: " + key + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  slot.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  slot.w = s->w;
+  slot.h = s->h;
+  SDL_FreeSurface(s);
+  if (!slot.texture) {
+    WarnOnce("sprite:" + key, "texture not created: " + key + " (" + SDL_GetError() + ")");
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+  return &slot;
+}
+
+}  // namespace frontend

@@ -1,0 +1,232 @@
+#include "frontend/UiPass.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "frontend/Fonts.h"
+
+namespace frontend {
+
+namespace {
+
+// Look of a button under the pointer.
+constexpr float kPressedShade = 0.8f;
+constexpr float kPressedScale = 0.96f;
+// Buttons that cannot be pressed are greyed and half transparent.
+constexpr float kDisabledShade = 0.78f, kDisabledAlpha = 0.5f;
+
+// Render-only transform of pressed buttons: canvas point p → p * k + t.
+struct Press {
+  float k = 1, tx = 0, ty = 0;
+  engine::Rect Apply(engine::Rect r) const { return {r.x * k + tx, r.y * k + ty, r.w * k, r.h * k}; }
+  /// This transform followed by a scale s about canvas point c.
+  Press Then(float s, engine::Vec2 c) const { return {k * s, (tx - c.x) * s + c.x, (ty - c.y) * s + c.y}; }
+};
+
+void FindCanvases(engine::Node* n, std::vector<std::pair<int, engine::Node*>>& out) {
+  if (!n->activeSelf()) return;
+  if (auto* c = n->GetComponent<engine::Canvas>()) {
+    if (c->enabled()) out.push_back({c->sortingOrder, n});
+    return;
+  }
+  for (engine::Node* child : n->children()) FindCanvases(child, out);
+}
+
+class UiDrawer {
+ public:
+  explicit UiDrawer(DrawKit& kit)
+      : kit_(kit), sx_(static_cast<float>(kit.width) / engine::kCanvasWidth), sy_(static_cast<float>(kit.height) / engine::kCanvasHeight) {}
+
+  void Tree(engine::Node* n, Press press) {
+    if (!n->activeSelf()) return;
+    if (auto* rt = n->GetComponent<engine::RectTransform>()) {
+      float shade = 1, alpha = 1;
+      if (auto* button = n->GetComponent<engine::Button>(); button && button->enabled()) {
+        if (!button->interactable) {
+          shade = kDisabledShade;
+          alpha = kDisabledAlpha;
+        } else if (button->pressed) {
+          shade = kPressedShade;
+          press = press.Then(kPressedScale, press.Apply(rt->CanvasRect()).Center());
+        }
+      }
+      engine::Rect canvas = press.Apply(rt->CanvasRect());
+      engine::Vec2 size = rt->Size();
+      // How much ancestors' scales (and presses) shrink or grow this node.
+      float scale = size.y > 0 ? canvas.h / size.y : (size.x > 0 ? canvas.w / size.x : 1);
+      SDL_FRect px = ToPixels(canvas);
+      if (auto* img = n->GetComponent<engine::Image>(); img && img->enabled()) DrawImage(*img, px, shade, alpha, scale);
+      if (auto* sl = n->GetComponent<engine::Slider>(); sl && sl->enabled()) DrawSlider(*sl, px);
+      if (auto* txt = n->GetComponent<engine::Text>(); txt && txt->enabled()) DrawText(*txt, size, scale, px);
+    }
+    for (engine::Node* child : n->children()) Tree(child, press);
+  }
+
+  UiPassStats stats;
+
+ private:
+  SDL_FRect ToPixels(const engine::Rect& r) const {
+    return {r.x * sx_, static_cast<float>(kit_.height) - (r.y + r.h) * sy_, r.w * sx_, r.h * sy_};
+  }
+
+  void DrawImage(const engine::Image& img, SDL_FRect px, float shade, float alphaK, float scale) {
+    engine::Color c{img.color.r * shade, img.color.g * shade, img.color.b * shade, img.color.a * alphaK};
+    if (c.a <= 0.002f || px.w <= 0 || px.h <= 0) return;
+    SDL_Color col = ToSdl(c);
+    float fill = img.filled ? std::clamp(img.fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    ++stats.widgets;
+    float radius = img.cornerRadius * sy_ * scale;
+    if (!img.sprite.empty()) {
+      const CachedTexture* t = kit_.sprites ? kit_.sprites->Get(img.sprite) : nullptr;
+      if (!t) return;  // logged once by the store
+      SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(t->texture, col.a);
+      if (img.filled && img.fillMethod == engine::FillMethod::Radial) {
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+        FillRadial(kit_.sdl, t->texture, px, fill, col);
+        return;
+      }
+      SDL_Rect src{0, 0, t->w, t->h};
+      SDL_FRect dst = px;
+      if (img.filled && img.fillMethod == engine::FillMethod::Horizontal) {
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(t->w) * fill)));
+        dst.w = px.w * fill;
+      } else if (img.filled && img.fillMethod == engine::FillMethod::Vertical) {
+        src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(t->h) * fill)));
+        src.y = t->h - src.h;
+        dst.h = px.h * fill;
+        dst.y = px.y + px.h - dst.h;
+      }
+      SDL_RenderCopyF(kit_.sdl, t->texture, &src, &dst);
+      return;
+    }
+    SDL_FRect r = px;
+    if (img.filled) {
+      switch (img.fillMethod) {
+        case engine::FillMethod::Horizontal: r.w = px.w * fill; break;
+        case engine::FillMethod::Vertical:
+          r.h = px.h * fill;
+          r.y = px.y + px.h - r.h;
+          break;
+        case engine::FillMethod::Radial: FillRadial(kit_.sdl, nullptr, px, fill, col); return;
+      }
+    }
+    FillRoundedRect(kit_, r, radius, col);
+  }
+
+  void DrawSlider(const engine::Slider& s, SDL_FRect px) {
+    if (px.w <= 0 || px.h <= 0) return;
+    ++stats.widgets;
+    float radius = std::min(px.h, px.w) / 2;
+    FillRoundedRect(kit_, px, radius, ToSdl(s.backColor));
+    float k = std::clamp(s.Normalized(), 0.0f, 1.0f);
+    if (k <= 0) return;
+    SDL_FRect fill{px.x, px.y, px.w * k, px.h};
+    FillRoundedRect(kit_, fill, radius, ToSdl(s.fillColor));
+  }
+
+  // Laid out at the unscaled size, then drawn scaled: a popup growing in
+  // reuses one rendered string instead of making one per frame.
+  void DrawText(const engine::Text& t, engine::Vec2 size, float scale, SDL_FRect px) {
+    if (t.text.empty() || t.color.a <= 0.002f || scale <= 0.01f) return;
+    int canvasSize = t.bestFit ? t.FittedSize(size.x, size.y) : t.fontSize;
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(canvasSize) * sy_));
+    if (pixelSize < 3) return;
+    TTF_Font* font = Fonts::Shared().Get(t.bold, pixelSize);
+    if (!font) return;
+    int wrap = 0;
+    if (!t.autoSize && !t.bestFit) {
+      int tw = 0, th = 0;
+      int boxW = static_cast<int>(size.x * sx_);
+      if (boxW > pixelSize * 2 && TTF_SizeUTF8(font, t.text.c_str(), &tw, &th) == 0 && tw > boxW) wrap = boxW;
+    }
+    bool multiline = wrap > 0 || t.text.find('\n') != std::string::npos;
+    std::string key = "t";
+    key += t.bold ? 'b' : 'r';
+    key += std::to_string(pixelSize) + ':' + std::to_string(wrap) + ':' + std::to_string(static_cast<int>(t.alignment)) + ':' + t.text;
+    const CachedTexture* tex = kit_.texts->Find(key);
+    if (!tex) {
+      SDL_Color white{255, 255, 255, 255};
+      SDL_Surface* s = nullptr;
+      if (multiline) {
+        TTF_SetFontWrappedAlign(font, t.alignment == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : t.alignment == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                : TTF_WRAPPED_ALIGN_CENTER);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, static_cast<Uint32>(wrap));
+      } else {
+        s = TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
+      }
+      tex = kit_.texts->Put(key, s);
+      if (!tex) return;
+    }
+    ++stats.widgets;
+    ++stats.texts;
+    SDL_Color c = ToSdl(t.color);
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    float dw = static_cast<float>(tex->w) * scale, dh = static_cast<float>(tex->h) * scale;
+    float x = px.x + (px.w - dw) / 2;
+    if (t.alignment == engine::TextAlign::Left) x = px.x;
+    if (t.alignment == engine::TextAlign::Right) x = px.x + px.w - dw;
+    float y = px.y + (px.h - dh) / 2;
+    if (std::abs(scale - 1) < 1e-3f) {
+      SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), tex->w, tex->h};
+      SDL_RenderCopy(kit_.sdl, tex->texture, nullptr, &dst);
+    } else {
+      SDL_FRect dst{x, y, dw, dh};
+      SDL_RenderCopyF(kit_.sdl, tex->texture, nullptr, &dst);
+    }
+  }
+
+  DrawKit& kit_;
+  float sx_, sy_;
+};
+
+}  // namespace
+
+void FillRoundedRect(DrawKit& kit, SDL_FRect rect, float radius, SDL_Color color) {
+  // Whole pixels, so the corner pieces and the bands meet without seams.
+  int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
+  int x1 = static_cast<int>(std::lround(rect.x + rect.w)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  if (x1 <= x0 || y1 <= y0) return;
+  int r = std::min({static_cast<int>(std::lround(radius)), (x1 - x0) / 2, (y1 - y0) / 2});
+  SDL_SetRenderDrawColor(kit.sdl, color.r, color.g, color.b, color.a);
+  if (r < 1) {
+    SDL_Rect all{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(kit.sdl, &all);
+    return;
+  }
+  const CachedTexture* t = kit.Art(art::ArtKind::Circle, {1, 1, 1, 1}, 2 * r, 2 * r);
+  SDL_Rect mid{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0};
+  if (mid.w > 0) SDL_RenderFillRect(kit.sdl, &mid);
+  SDL_Rect left{x0, y0 + r, r, y1 - y0 - 2 * r}, right{x1 - r, y0 + r, r, y1 - y0 - 2 * r};
+  if (left.h > 0) {
+    SDL_RenderFillRect(kit.sdl, &left);
+    SDL_RenderFillRect(kit.sdl, &right);
+  }
+  if (!t) return;
+  SDL_SetTextureColorMod(t->texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(t->texture, color.a);
+  const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {0, r, r, r}, {r, r, r, r}};
+  const SDL_Rect dst[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(kit.sdl, t->texture, &src[i], &dst[i]);
+}
+
+UiPassStats DrawUi(engine::World& world, DrawKit& kit) {
+  std::vector<std::pair<int, engine::Node*>> canvases;
+  for (engine::Node* root : world.roots()) FindCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  UiDrawer drawer(kit);
+  for (auto& [order, node] : canvases) drawer.Tree(node, {});
+  return drawer.stats;
+}
+
+}  // namespace frontend

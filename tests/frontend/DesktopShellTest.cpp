@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "TestScene.h"
+#include "frontend/DesktopShell.h"
+
+// SDL keeps its D-Bus connection (screen saver, IME) until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct PacingCase {
+  int target;
+  double display;
+  double expected;
+};
+
+class PacingTest : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(PacingTest, AimsForTheTargetButNeverAboveTheDisplay) {
+  EXPECT_DOUBLE_EQ(frontend::DesktopShell::PacingRate(GetParam().target, GetParam().display), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PacingTest,
+                         ::testing::Values(PacingCase{-1, 60, 60}, PacingCase{30, 60, 30}, PacingCase{120, 60, 60},
+                                           PacingCase{0, 144, 144}, PacingCase{60, 0, 60}, PacingCase{300, 144, 144}));
+
+TEST(DesktopShell, OpeningWithoutADisplayFailsCleanly) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "no_such_video_driver");
+  frontend::DesktopShell shell;
+  std::string error;
+  EXPECT_FALSE(shell.Open({}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(shell.isOpen());
+  engine::World world;
+  EXPECT_FALSE(shell.Frame(world, 0.02f));
+  EXPECT_FALSE(shell.Run(world, {}, 0.1));
+  EXPECT_FALSE(shell.SaveLastFrame(world, fetest::TempFile("none.png"), &error));
+}
+
+// Records what the world's input looked like during Update.
+class InputProbe final : public engine::Component {
+ public:
+  bool sawBack = false;
+  bool sawHeld = false;
+  engine::Vec2 position;
+  void Update() override {
+    sawBack = sawBack || world()->input().BackKeyDown();
+    if (world()->input().pointerHeld()) {
+      sawHeld = true;
+      position = world()->input().pointerPosition();
+    }
+  }
+};
+
+// Needs a display (run the tests under xvfb-run to include these).
+class WindowedShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    frontend::ShellOptions options;
+    options.width = 270;
+    options.height = 600;  // taller than 9:16: bars above and below
+    options.hidden = true;
+    options.vsync = false;
+    options.software = true;  // no GPU driver in the test process
+    if (!shell.Open(options, &error)) GTEST_SKIP() << "no display: " << error;
+    fetest::AddCamera(world, {0.2f, 0.3f, 0.5f, 1});
+    probe = world.CreateNode("probe")->AddComponent<InputProbe>();
+  }
+  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  frontend::DesktopShell shell;
+  engine::World world;
+  InputProbe* probe = nullptr;
+};
+
+TEST_F(WindowedShellTest, FramesSizeTheWorldToTheLetterboxedArea) {
+  ASSERT_TRUE(shell.Frame(world, 0.02f));
+  frontend::PixelRect a = shell.area();
+  EXPECT_EQ(world.screen().width, a.w);
+  EXPECT_EQ(world.screen().height, a.h);
+  EXPECT_NEAR(static_cast<double>(a.w) / a.h, 9.0 / 16.0, 0.01);
+  EXPECT_EQ(world.time().frameCount, 1);
+}
+
+TEST_F(WindowedShellTest, MouseAndBackKeyReachTheWorld) {
+  shell.Frame(world, 0.02f);
+  frontend::PixelRect a = shell.area();
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 135;
+  down.button.y = 300;
+  Push(down);
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  Push(esc);
+  shell.Frame(world, 0.02f);
+  EXPECT_TRUE(probe->sawBack);
+  ASSERT_TRUE(probe->sawHeld);
+  // The window is not HiDPI under xvfb: points are pixels.
+  EXPECT_NEAR(probe->position.x, 135 - a.x, 1);
+  EXPECT_NEAR(probe->position.y, a.h - (300 - a.y), 1);
+}
+
+TEST_F(WindowedShellTest, RunStopsWhenTheWorldQuits) {
+  int frames = 0;
+  ASSERT_TRUE(shell.Run(world, [&] {
+    if (++frames == 3) world.Quit();
+  }, 5.0));
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(world.time().frameCount, 2);  // the third frame never ticks: the world had quit
+}
+
+TEST_F(WindowedShellTest, SavesTheLastFrameAsAPictureOfTheArea) {
+  shell.Frame(world, 0.02f);
+  std::string path = fetest::TempFile("shell-frame.png");
+  std::string error;
+  ASSERT_TRUE(shell.SaveLastFrame(world, path, &error)) << error;
+  SDL_Surface* img = IMG_Load(path.c_str());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->w, shell.area().w);
+  EXPECT_EQ(img->h, shell.area().h);
+  SDL_Color corner = fetest::PixelAt(img, 0, 0);
+  EXPECT_NEAR(corner.r, fetest::To8(0.2f), 2);
+  EXPECT_NEAR(corner.b, fetest::To8(0.5f), 2);
+  SDL_FreeSurface(img);
+}
+
+}  // namespace
