@@ -43,6 +43,8 @@ Runner AddPrefsCommand(CLI::App& root) {
   auto* set = cmd->add_subcommand("set", "Store a value (integer keys take integers)");
   set->add_option("KEY", *key, "The key")->required();
   set->add_option("VALUE", *value, "The value")->required();
+  // --data-dir may come before or after list/get/set.
+  for (auto* sub : {list, get, set}) sub->fallthrough();
 
   return [=]() -> int {
     std::string dir = ResolveDataDir(options->dataDir);
