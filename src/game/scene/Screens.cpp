@@ -92,6 +92,8 @@ Node* GamePlay(World& w, Node* parent) {
   screen->hintAnimation = pulse;
 
   screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -700}, {300, 90});
+  // The basket places the text at a point below itself; it stands on that point.
+  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0};
 
   screen->left = Confetti(w, root, "CelebrationLeft", -7);
   screen->right = Confetti(w, root, "CelebrationRight", 7);
