@@ -50,7 +50,9 @@ void FinishLineController::OnTriggerEnter(engine::Collider& other) {
     if (auto* rb = ball->rigidBody.get()) rb->SetMass(0.2f);
     if (auto* basket = BasketController::Inst()) basket->Bouncing_Basket();
     ball->IsEnter = true;
-    _constraints = engine::RigidbodyConstraints::Rotation;
+    // Rotation stops; z stays frozen too, or a ball squeezed in the pile drifts
+    // out through the basket's depth and falls.
+    _constraints = engine::RigidbodyConstraints::Rotation | engine::RigidbodyConstraints::PositionZ;
     if (auto* rb = ball->rigidBody.get()) rb->SetConstraints(_constraints);
     bool all = std::all_of(grid->allBalls.begin(), grid->allBalls.end(), [](const GemHandle& g) { return g.IsEnter(); });
     if (!all) return;

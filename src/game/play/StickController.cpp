@@ -110,6 +110,9 @@ void StickController::OnPointerClick(const engine::PointerEventData&) {
 }
 
 void StickController::Move_Stick_On_Drag() {
+  // A pin is pulled once. The click that ends the drag which pulled it must
+  // not count as a second pull: the hint would take it for another pin's.
+  if (_isStickMove) return;
   GamePlayScreen* screen = _gpsci.get();
   auto* gm = GameManager::Inst();
   // 1. Hint bookkeeping.
@@ -133,9 +136,7 @@ void StickController::Move_Stick_On_Drag() {
   }
   // 2.
   if (screen) screen->Point.erase(ID);
-  // 3.
-  if (_isStickMove) return;
-  // 4.-5.
+  // 3.-5.
   if (auto* sm = SoundManager::Inst()) sm->Play("PinMove");
   _isStickMove = true;
   // 6. One push along the pin; gravity does not act on it.

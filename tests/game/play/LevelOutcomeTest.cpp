@@ -1,0 +1,297 @@
+// Whole levels played through the runtime `drovix sim` uses: wins, the ways a
+// level is lost, bombs, spikes and the challenge move limit.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "PlayTestSupport.h"
+#include "engine/Node.h"
+#include "engine/Visual.h"
+#include "game/flow/GameManager.h"
+#include "game/level/GridManager.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/play/GemController.h"
+#include "game/play/Hazards.h"
+#include "game/play/StickController.h"
+
+namespace {
+
+using namespace play_test;
+using engine::Node;
+using game::GemHandle;
+using nlohmann::json;
+
+constexpr float kFrame = engine::kHeadlessFrameTime;
+// An outcome runs in the first frame at or after its due time.
+constexpr float kSlack = kFrame * 1.5f;
+
+// Copies of the ball list entries, by ball name (they outlive the balls).
+std::map<std::string, GemHandle> ByName(PlayLevel& level) {
+  std::map<std::string, GemHandle> out;
+  for (const GemHandle& g : level.grid().allBalls)
+    if (g.alive()) out[g.get()->node()->name()] = g;
+  return out;
+}
+
+bool AllEntered(PlayLevel& level) {
+  const auto& balls = level.grid().allBalls;
+  return !balls.empty() && std::all_of(balls.begin(), balls.end(), [](const GemHandle& g) { return g.IsEnter(); });
+}
+
+class LevelOutcome : public ::testing::Test {
+ protected:
+  std::unique_ptr<PlayLevel> Open(const json& record, LevelOptions options = {}) {
+    if (options.challenge)
+      assets.ChallengeJson(options.number, record);
+    else
+      assets.BasicJson(options.number, record);
+    auto level = std::make_unique<PlayLevel>(assets, options);
+    EXPECT_TRUE(level->Build());
+    level->Run(0.6f);  // pins remember their resting place after half a second
+    return level;
+  }
+  void Pull(PlayLevel& level, int id) {
+    auto* pin = level.Pin(id);
+    ASSERT_NE(pin, nullptr) << "pin " << id;
+    level.Tap(*pin);
+    EXPECT_TRUE(pin->_isStickMove) << "pin " << id;
+  }
+
+  ServicesScope services;
+  FixtureAssets assets;
+};
+
+TEST_F(LevelOutcome, ColouredBallsInTheBasketWinOneAndAHalfSecondsLater) {
+  auto level = Open(FixtureJson("column"));
+  for (int id : {1, 2}) {
+    Pull(*level, id);
+    level->Run(1.2f);
+  }
+  Pull(*level, 3);
+  ASSERT_TRUE(level->RunUntil([&] { return AllEntered(*level); }, 3));
+  const double entered = level->now();
+  EXPECT_TRUE(game::GamePlayScreen::IsLevelComplete);
+  EXPECT_TRUE(level->gm().worldNoClickPanel->activeSelf());
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 3));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_Level_Complete");
+  EXPECT_NEAR(level->firstOutcome()->time - entered, 1.5, kSlack);
+  EXPECT_EQ(level->screen()->levelProgressText->text, "100%");
+  EXPECT_EQ(level->Balls().size(), 3u);  // the basket holds them
+}
+
+TEST_F(LevelOutcome, BasketHoldsAFullPileAndTheWinStands) {
+  auto level = Open(FixtureJson("pile"));
+  ASSERT_EQ(level->Balls().size(), 9u);
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 5));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_Level_Complete");
+  level->Run(3.0f);
+  // Nothing squeezed out of the pile afterwards, so nothing undoes the win.
+  EXPECT_EQ(level->outcomes().size(), 1u);
+  EXPECT_FALSE(game::GamePlayScreen::IsOutOfBasket);
+  auto* basket = level->grid().basketParent->children().at(0);
+  const float halfWidth = 3.5f / 2 * level->grid().thisTrans->localScale().x;
+  auto balls = level->Balls();
+  ASSERT_EQ(balls.size(), 9u);
+  for (auto* b : balls) {
+    engine::Vec3 p = b->node()->position();
+    EXPECT_TRUE(b->IsEnter) << b->node()->name();
+    EXPECT_EQ(p.z, 0) << b->node()->name();
+    EXPECT_LT(std::fabs(p.x - basket->position().x), halfWidth) << b->node()->name();
+  }
+}
+
+TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
+  json record = FixtureJson("column");
+  record["ChallengeOption"] = {{"ChallengeType", 0}, {"Value", 3}};
+  auto level = Open(record, LevelOptions::Challenge(0));
+  for (int id : {1, 2, 3}) {
+    Pull(*level, id);
+    level->Run(1.2f);
+  }
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 3));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_Complete_ChallengeLvl");
+}
+
+TEST_F(LevelOutcome, GreyBallInTheBasketLosesAndTheNextGreyOneGoesSilently) {
+  json record = FixtureJson("column");
+  record["Balls"][0]["Enabled"] = false;
+  record["Balls"][1]["Enabled"] = false;
+  auto level = Open(record);
+  auto balls = ByName(*level);
+  ASSERT_EQ(balls.size(), 3u);
+
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !balls["0"].alive(); }, 3));
+  const double entered = level->now();
+  EXPECT_FALSE(balls["0"].IsEnter());
+  // Every grey ball is marked failed; the coloured one is not.
+  EXPECT_TRUE(balls["1"].IsFailed());
+  EXPECT_FALSE(balls["2"].IsFailed());
+  EXPECT_FALSE(game::GamePlayScreen::IsLevelComplete);
+  EXPECT_TRUE(level->gm().worldNoClickPanel->activeSelf());
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 3));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_LevelFailed");
+  EXPECT_NEAR(level->firstOutcome()->time - entered, 1.5, kSlack);
+
+  // The failed popup covers the level now; the pin is pulled from code.
+  level->Pin(2)->Move_Stick_On_Drag();
+  ASSERT_TRUE(level->RunUntil([&] { return !balls["1"].alive(); }, 3));
+  EXPECT_FALSE(level->gm().IsInvoking("Is_LevelFailed"));
+  level->Run(2.0f);
+  EXPECT_EQ(level->outcomes().size(), 1u);
+}
+
+TEST_F(LevelOutcome, GreyBallTouchingAColouredOneTakesItsOwnColourAndCanWin) {
+  json record = FixtureJson("column");
+  record["Sticks"] = {record["Sticks"][0]};
+  // A grey ball resting on a coloured one.
+  json grey = Ball(0, -1.1f, 0.5f, false);
+  grey["Color"] = {{"r", 0.2}, {"g", 0.9}, {"b", 0.3}, {"a", 1}};
+  record["Balls"] = {record["Balls"][0], grey};
+  auto level = Open(record);
+  auto balls = ByName(*level);
+  ASSERT_EQ(balls.size(), 2u);
+  game::GemController* turned = balls["1"].get();
+  EXPECT_TRUE(turned->IsEnable);
+  EXPECT_EQ(turned->meshRenderer->color, (engine::Color{0.2f, 0.9f, 0.3f, 1}));
+
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 4));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_Level_Complete");
+  EXPECT_TRUE(balls["1"].IsEnter());
+}
+
+TEST_F(LevelOutcome, BombSetOffByABallLosesTwoAndAHalfSecondsAfterTheBlast) {
+  auto level = Open(FixtureJson("bomb_ball"));
+  auto bombs = level->world().FindObjectsOfType<game::BombController>();
+  ASSERT_EQ(bombs.size(), 1u);
+  engine::Ref<game::BombController> bomb(bombs[0]);
+  EXPECT_FALSE(bomb->_isScaling);  // resting on its shelf sets nothing off
+
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return bomb->_isScaling; }, 2));
+  EXPECT_TRUE(bomb->_isCollideBall);
+  EXPECT_FALSE(bomb->_closeBall.empty());
+  ASSERT_TRUE(level->RunUntil([&] { return !bomb.alive(); }, 2));
+  const double blast = level->now();
+  EXPECT_TRUE(level->gm().noClickPanel->activeSelf());
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 4));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_LevelFailed");
+  EXPECT_NEAR(level->firstOutcome()->time - blast, 2.5, kSlack);
+}
+
+TEST_F(LevelOutcome, BombFallingOntoSpikesBlastsWithoutLosing) {
+  auto level = Open(FixtureJson("bomb_spikes"));
+  auto bombs = level->world().FindObjectsOfType<game::BombController>();
+  ASSERT_EQ(bombs.size(), 1u);
+  engine::Ref<game::BombController> bomb(bombs[0]);
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return bomb->_isScaling; }, 2));
+  EXPECT_FALSE(bomb->_isCollideBall);
+  // A ball lies within reach of the blast, and still nothing is lost.
+  EXPECT_FALSE(bomb->_closeBall.empty());
+  ASSERT_TRUE(level->RunUntil([&] { return !bomb.alive(); }, 2));
+  level->Run(4.0f);
+  EXPECT_TRUE(level->outcomes().empty());
+  EXPECT_FALSE(level->gm().IsInvoking("Is_LevelFailed"));
+  EXPECT_EQ(level->Balls().size(), 1u);
+}
+
+struct SplitCase {
+  const char* name;
+  float radius;
+  int total;  // TotalBalls before the split
+};
+
+class Split : public LevelOutcome, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(Split, BigBallOnSpikesBecomesTenSmallOnes) {
+  json record = FixtureJson("split");
+  record["Balls"][0]["Radius"] = GetParam().radius;
+  record["Balls"][0]["Enabled"] = true;
+  auto level = Open(record);
+  EXPECT_EQ(level->grid().TotalBalls, GetParam().total);
+  auto before = level->Balls();
+  ASSERT_EQ(before.size(), 1u);
+  engine::Ref<game::GemController> big(before[0]);
+  EXPECT_GE(big->node()->localScale().x, 2);
+
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !big.alive() && level->Balls().size() == 10; }, 3));
+  std::set<std::string> names;
+  for (auto* piece : level->Balls()) {
+    names.insert(piece->node()->name());
+    EXPECT_EQ(piece->node()->localScale(), (engine::Vec3{1.2f, 1.2f, 1.2f}));
+    EXPECT_TRUE(piece->IsEnable);
+    EXPECT_EQ(piece->node()->parent(), level->grid().ballParent.get());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  // The big ball left the list; the pieces joined it.
+  EXPECT_EQ(level->grid().allBalls.size(), 10u);
+  // Pieces do not split again.
+  level->Run(2.0f);
+  EXPECT_LE(level->grid().allBalls.size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balls, Split,
+                         ::testing::Values(SplitCase{"CountedAsTen", 2.0f, 10}, SplitCase{"CountedAsOne", 1.5f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelOutcome, BallOutOfBoundsLosesTwoSecondsLaterAndLaterOnesScheduleNothing) {
+  json record = FixtureJson("column");
+  record["Basket"] = {{"x", 5}, {"y", -8.5}};  // nothing catches the column now
+  auto level = Open(record);
+  auto balls = ByName(*level);
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !balls["0"].alive(); }, 3));
+  const double caught = level->now();
+  EXPECT_TRUE(game::GamePlayScreen::IsOutOfBasket);
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 3));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_LevelFailed");
+  EXPECT_NEAR(level->firstOutcome()->time - caught, 2.0, kSlack);
+
+  level->Pin(2)->Move_Stick_On_Drag();
+  ASSERT_TRUE(level->RunUntil([&] { return !balls["1"].alive(); }, 3));
+  EXPECT_FALSE(level->gm().IsInvoking("Is_LevelFailed"));
+  level->Run(2.5f);
+  EXPECT_EQ(level->outcomes().size(), 1u);
+}
+
+TEST_F(LevelOutcome, ChallengeWithItsLastMoveSpentAndABallAtRestIsLost) {
+  json record = FixtureJson("column");
+  record["ChallengeOption"] = {{"ChallengeType", 0}, {"Value", 1}};
+  auto level = Open(record, LevelOptions::Challenge(0));
+  EXPECT_EQ(level->screen()->movesTxt->text, "MOVES 1");
+  EXPECT_FALSE(level->gm().worldNoClickPanel->activeSelf());
+
+  Pull(*level, 1);
+  const double pulled = level->now();
+  EXPECT_EQ(game::GameManager::stickMovesCount, 0);
+  EXPECT_EQ(level->screen()->movesTxt->text, "MOVES 0");
+  EXPECT_TRUE(level->gm().worldNoClickPanel->activeSelf());
+
+  // Presses now reach the blocker, not the pins.
+  auto* pin2 = level->Pin(2);
+  ASSERT_NE(pin2, nullptr);
+  engine::Vec3 at = pin2->node()->TransformPoint({0, -0.25f, 0});
+  EXPECT_EQ(level->PickAt(at), level->gm().worldNoClickPanel.get());
+  level->Press(at);
+  level->Release(at);
+  level->Run(0.1f);
+  EXPECT_FALSE(pin2->_isStickMove);
+  EXPECT_EQ(game::GameManager::stickMovesCount, 0);
+  // Even a click that got through changes nothing.
+  pin2->OnPointerDown({});
+  pin2->OnPointerClick({});
+  EXPECT_FALSE(pin2->_isStickMove);
+  EXPECT_EQ(level->screen()->movesTxt->text, "MOVES 0");
+
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 5));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_LevelFailed");
+  // Rest checks begin a second after the pull and the loss follows a second after one finds rest.
+  EXPECT_GE(level->firstOutcome()->time - pulled, 2.0 - kSlack);
+  EXPECT_LE(level->firstOutcome()->time - pulled, 3.0);
+}
+
+}  // namespace
