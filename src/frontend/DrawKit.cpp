@@ -37,6 +37,23 @@ SDL_Color ToSdl(engine::Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a
 art::Rgba ToRgba(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 engine::Color Darker(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+namespace {
+bool CastsShadow(art::ArtKind k) {
+  return k != art::ArtKind::FlatDisc && k != art::ArtKind::Dot && k != art::ArtKind::Circle && k != art::ArtKind::Background;
+}
+
+SDL_Surface* ShadowOf(SDL_Surface* s) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+    for (int x = 0; x < s->w; ++x) dst[x] = ((src[x] >> 24) * DrawKit::kShadowAlpha / 255) << 24;
+  }
+  return out;
+}
+}  // namespace
+
 const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
@@ -44,7 +61,18 @@ const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w,
   std::string key = ArtKey(kind, c, w, h, turnDegrees);
   if (const CachedTexture* t = shapes->Find(key)) return t;
   art::Rgba rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-  return shapes->Put(key, art::BakeSurface(kind, rgba, w, h, turnDegrees));
+  SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees);
+  if (surface && CastsShadow(kind)) shapes->Put(key + "#s", ShadowOf(surface));
+  return shapes->Put(key, surface);
+}
+
+const CachedTexture* DrawKit::Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
+  w = std::clamp(w, 1, 4096);
+  h = std::clamp(h, 1, 4096);
+  std::string key = ArtKey(kind, ToSdl(color), w, h, turnDegrees) + "#s";
+  if (const CachedTexture* t = shapes->Find(key)) return t;
+  if (!CastsShadow(kind) || !Art(kind, color, w, h, turnDegrees)) return nullptr;
+  return shapes->Find(key);
 }
 
 void DrawTexturedQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint (&q)[4], SDL_Color tint) {

@@ -26,6 +26,10 @@ struct DrawKit {
   /// The baked texture of kind/colour at w × h shape pixels, turned clockwise
   /// by turnDegrees (cached).
   const CachedTexture* Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
+  /// The drop shadow of that texture: black, kShadowAlpha of its opacity,
+  /// baked with it so copies need no colour modulation.
+  const CachedTexture* Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
+  static constexpr Uint8 kShadowAlpha = 58;
 };
 
 SDL_Color ToSdl(engine::Color c);

@@ -47,8 +47,8 @@ Canvas::Canvas(int frameW, int frameH, float turn) : Canvas(frameW, frameH) {
   cos_ = std::cos(turn);
   sin_ = std::sin(turn);
   float fw = static_cast<float>(fw_), fh = static_cast<float>(fh_);
-  w_ = static_cast<int>(std::ceil(std::abs(fw * cos_) + std::abs(fh * sin_)));
-  h_ = static_cast<int>(std::ceil(std::abs(fw * sin_) + std::abs(fh * cos_)));
+  w_ = static_cast<int>(std::ceil(std::abs(fw * cos_) + std::abs(fh * sin_) - 1e-3f));
+  h_ = static_cast<int>(std::ceil(std::abs(fw * sin_) + std::abs(fh * cos_) - 1e-3f));
   // Same parity as the frame keeps the centre on the same pixel grid.
   if ((w_ - fw_) % 2 != 0) ++w_;
   if ((h_ - fh_) % 2 != 0) ++h_;

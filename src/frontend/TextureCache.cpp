@@ -6,9 +6,26 @@ namespace frontend {
 
 TextureCache::~TextureCache() { Clear(); }
 
+namespace {
+std::size_t BytesOf(const CachedTexture& t) { return static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4; }
+}  // namespace
+
 void TextureCache::Clear() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.tex.texture);
   entries_.clear();
+  bytes_ = 0;
+}
+
+void TextureCache::Trim() {
+  while (bytes_ > maxBytes) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastUsed < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+    if (oldest == entries_.end()) return;  // everything is in use this frame
+    bytes_ -= BytesOf(oldest->second.tex);
+    SDL_DestroyTexture(oldest->second.tex.texture);
+    entries_.erase(oldest);
+  }
 }
 
 const CachedTexture* TextureCache::Find(const std::string& key) {
@@ -27,12 +44,16 @@ const CachedTexture* TextureCache::Put(const std::string& key, SDL_Surface* surf
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
+    bytes_ -= BytesOf(it->second.tex);
     SDL_DestroyTexture(it->second.tex.texture);
     it->second = Entry{{t, w, h}, frame_};
   } else {
     it = entries_.emplace(key, Entry{{t, w, h}, frame_}).first;
   }
-  return &it->second.tex;
+  bytes_ += BytesOf(it->second.tex);
+  const CachedTexture* made = &it->second.tex;
+  Trim();  // never removes `made`: it is in use this frame
+  return made;
 }
 
 void TextureCache::BeginFrame() {
@@ -40,6 +61,7 @@ void TextureCache::BeginFrame() {
   if (interval <= 0 || frame_ % interval != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > maxAge) {
+      bytes_ -= BytesOf(it->second.tex);
       SDL_DestroyTexture(it->second.tex.texture);
       it = entries_.erase(it);
     } else {

@@ -32,10 +32,15 @@ class TextureCache {
   /// Starts a frame; every `interval` frames, frees entries unused for `maxAge` frames.
   void BeginFrame();
   std::size_t size() const { return entries_.size(); }
+  /// Pixel memory held, bytes.
+  std::size_t bytes() const { return bytes_; }
   void Clear();
 
-  int maxAge = 180;
-  int interval = 60;
+  int maxAge = 180;   // frames an unused entry is kept
+  int interval = 60;  // frames between sweeps
+  /// Above this, entries not used this frame go, least recently used first
+  /// (something turning every frame bakes a new texture each frame).
+  std::size_t maxBytes = 64u << 20;
 
  private:
   struct Entry {
@@ -43,8 +48,10 @@ class TextureCache {
     std::int64_t lastUsed;
   };
   SDL_Renderer* renderer_;
+  void Trim();
   std::unordered_map<std::string, Entry> entries_;
   std::int64_t frame_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace frontend

@@ -96,9 +96,8 @@ std::optional<ArtKind> ArtFor(const engine::ShapeRenderer& s) {
   }
 }
 
-bool CastsShadow(ArtKind k) { return k != ArtKind::FlatDisc && k != ArtKind::Dot; }
-
-constexpr Uint8 kShadowAlpha = 58;
+constexpr Uint8 kShadowAlpha = DrawKit::kShadowAlpha;
+constexpr SDL_Color kOpaque{255, 255, 255, 255};
 
 void Tint(SDL_Texture* t, SDL_Color c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -123,8 +122,8 @@ void CopyCentered(const DrawKit& kit, const CachedTexture& tex, SDL_FPoint c, fl
   SDL_RenderCopyF(kit.sdl, tex.texture, nullptr, &dst);
 }
 
+// Where drop shadows fall: down and a little to the right of the shape.
 struct Shadow {
-  bool on;
   float dx, dy;
 };
 
@@ -132,7 +131,7 @@ class WorldDrawer {
  public:
   WorldDrawer(DrawKit& kit, const View& view) : kit_(kit), view_(view) {
     float s = std::clamp(std::round(view.ppu * 0.10f), 1.0f, 6.0f);
-    shadow_ = {true, s * 0.6f, s};
+    shadow_ = {s * 0.6f, s};
   }
 
   bool DrawShape(const engine::ShapeRenderer& s, const engine::Mat4& m) {
@@ -198,9 +197,9 @@ class WorldDrawer {
     if (!t) return false;
     float sx = w / static_cast<float>(kw), sy = h / static_cast<float>(kh);
     if (kind == ArtKind::Bomb) sx = sy = std::max(w, h) / static_cast<float>(kw);
-    if (CastsShadow(kind))
-      CopyCentered(kit_, *t, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, {0, 0, 0, kShadowAlpha});
-    CopyCentered(kit_, *t, c, sx, sy, tinted ? ToSdl(color) : SDL_Color{255, 255, 255, 255});
+    if (!tinted)
+      if (const CachedTexture* sh = kit_.Shadow(kind, color, kw, kh)) CopyCentered(kit_, *sh, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, kOpaque);
+    CopyCentered(kit_, *t, c, sx, sy, tinted ? ToSdl(color) : kOpaque);
     return true;
   }
 
@@ -216,8 +215,8 @@ class WorldDrawer {
       const CachedTexture* t = kit_.Art(kind, color, kw, kh);
       if (!t) return false;
       float sx = bw / static_cast<float>(kw), sy = bh / static_cast<float>(kh);
-      CopyCentered(kit_, *t, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, {0, 0, 0, kShadowAlpha});
-      CopyCentered(kit_, *t, c, sx, sy, {255, 255, 255, 255});
+      if (const CachedTexture* sh = kit_.Shadow(kind, color, kw, kh)) CopyCentered(kit_, *sh, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, kOpaque);
+      CopyCentered(kit_, *t, c, sx, sy, kOpaque);
       return true;
     }
     bool symmetric = art::QuarterTurnSymmetric(kind);
@@ -235,8 +234,8 @@ class WorldDrawer {
       turn = std::round(turn * 4) / 4;
       const CachedTexture* t = kit_.Art(kind, color, kw, kh, turn);
       if (!t) return false;
-      CopyCentered(kit_, *t, {c.x + shadow_.dx, c.y + shadow_.dy}, 1, 1, {0, 0, 0, kShadowAlpha});
-      CopyCentered(kit_, *t, c, 1, 1, {255, 255, 255, 255});
+      if (const CachedTexture* sh = kit_.Shadow(kind, color, kw, kh, turn)) CopyCentered(kit_, *sh, {c.x + shadow_.dx, c.y + shadow_.dy}, 1, 1, kOpaque);
+      CopyCentered(kit_, *t, c, 1, 1, kOpaque);
       return true;
     }
     // Skewed or mirrored: map the unturned bake onto the quad.

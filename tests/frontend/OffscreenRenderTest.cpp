@@ -125,6 +125,16 @@ TEST_F(RenderTest, TurnedBoxFollowsItsRotation) {
   ExpectColor(AtWorld(2.8f, 2.8f), kBackground, kGlow);  // a corner of the unturned square
 }
 
+TEST_F(RenderTest, TurnedWallLiesAlongItsAngle) {
+  auto* wall = fetest::AddShape(world, ShapeKind::Box, ShapeStyle::Wall, kOrange, {0, 0, 0}, {12, 1.2f, 1});
+  wall->node()->SetEulerAngles({0, 0, 30});
+  Render();
+  // Along the turned axis, 4.5 units out on both sides: wall. Where the unturned end would be: background.
+  for (float d : {4.5f, -4.5f}) EXPECT_GT(AtWorld(d * 0.866f, d * 0.5f).r, 200) << d;
+  ExpectColor(AtWorld(4.5f, 0), kBackground, kGlow);
+  ExpectColor(AtWorld(-4.5f, 0), kBackground, kGlow);
+}
+
 TEST_F(RenderTest, StyledShapesOfEveryKindDraw) {
   struct Case {
     ShapeKind kind;

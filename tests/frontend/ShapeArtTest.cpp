@@ -96,6 +96,33 @@ TEST(ShapeArt, HandFingertipIsAtTheTopCentre) {
   EXPECT_LT(cv.At(90, 10).a, 0.01f);
 }
 
+TEST(ShapeArt, TurnedShapesBakeIntoTheirTurnedBounds) {
+  Canvas flat = PaintShape(ArtKind::Rod, kRed, 100, 16);
+  Canvas quarter = PaintShape(ArtKind::Rod, kRed, 100, 16, 90);
+  EXPECT_EQ(quarter.width(), flat.height());
+  EXPECT_EQ(quarter.height(), flat.width());
+  EXPECT_GT(quarter.At(quarter.width() / 2, 10).a, 0.95f);  // the rod now runs down
+  EXPECT_LT(quarter.At(quarter.width() / 2, 0).a, 0.05f);  // the padding stays clear
+  Canvas slab = PaintShape(ArtKind::Slab, kRed, 100, 20, 30);
+  // Bounds of a 102 × 22 frame turned 30°: about 100 × 70.
+  EXPECT_NEAR(slab.width(), 102 * 0.866 + 22 * 0.5, 2);
+  EXPECT_NEAR(slab.height(), 102 * 0.5 + 22 * 0.866, 2);
+  EXPECT_GT(slab.At(slab.width() / 2, slab.height() / 2).a, 0.95f);
+  // Clockwise: the right end goes down, the top-right corner stays empty.
+  EXPECT_GT(slab.At(slab.width() - 12, slab.height() - 12).a, 0.5f);
+  EXPECT_LT(slab.At(slab.width() - 4, 4).a, 0.05f);
+}
+
+TEST(ShapeArt, HalfTurnedSpikesPointDown) {
+  Canvas up = PaintShape(ArtKind::Spikes, kRed, 90, 40);
+  Canvas down = PaintShape(ArtKind::Spikes, kRed, 90, 40, 180);
+  EXPECT_GT(up.At(16, 6).a, 0.5f);
+  EXPECT_LT(up.At(31, 3).a, 0.05f);
+  // The teeth's gaps are now at the bottom, the base at the top.
+  EXPECT_LT(down.At(down.width() - 32, down.height() - 4).a, 0.05f);
+  EXPECT_GT(down.At(down.width() - 32, 3).a, 0.95f);
+}
+
 double Area(const std::vector<SDL_FPoint>& p, const std::vector<int>& tris) {
   double a = 0;
   for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
