@@ -152,7 +152,14 @@ class WorldDrawer {
       return true;
     }
     bool round = s.kind == ShapeKind::Disc || *kind == ArtKind::Ball || *kind == ArtKind::Bomb || *kind == ArtKind::FlatDisc;
-    if (round) return DrawUpright(*kind, color, c, w, h);
+    if (round) {
+      // A sphere looks round from every side: its size is its 3-D scale, not the
+      // projection of an axis the ball's spin may have tipped out of the plane.
+      float sx = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
+      float sy = std::sqrt(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1] + m.m[1][2] * m.m[1][2]);
+      float d = std::max(sx, sy) * view_.ppu;
+      return DrawUpright(*kind, color, c, d, d);
+    }
     return DrawBox(*kind, color, c, ax, ay, w, h);
   }
 

@@ -29,8 +29,10 @@ engine::ShapeRenderer* Shape(Node* n, engine::ShapeKind kind, engine::ShapeStyle
 }
 
 constexpr engine::Color kGrey{0.62f, 0.63f, 0.66f, 1};
-constexpr engine::Color kWall{0.36f, 0.30f, 0.52f, 1};
-constexpr engine::Color kMetal{0.80f, 0.82f, 0.86f, 1};
+// White asks the renderer for the style's own colour.
+constexpr engine::Color kStyleColour{1, 1, 1, 1};
+constexpr engine::Color kWall = kStyleColour;
+constexpr engine::Color kMetal = kStyleColour;
 
 Node* Gem(World& w, Node* parent) {
   Node* n = w.CreateNode("Gem", parent);
@@ -108,8 +110,7 @@ Node* PinHandle(World& w, Node* parent) {
   box->isTrigger = true;
   box->kinematic = true;
   n->AddComponent<PinHandleController>();
-  auto* look = Shape(n, engine::ShapeKind::Disc, engine::ShapeStyle::Handle, {0.96f, 0.76f, 0.22f, 1});
-  (void)look;
+  Shape(n, engine::ShapeKind::Disc, engine::ShapeStyle::Handle, kStyleColour);
   n->SetLocalScale({1.3f, 1.3f, 1.3f});
   return n;
 }
@@ -148,7 +149,7 @@ void RegisterLevelPieces() {
     Node* n = w.CreateNode("Spikes", parent);
     n->AddComponent<engine::BoxCollider>();
     n->AddComponent<SpikesController>();
-    Shape(n, engine::ShapeKind::Box, engine::ShapeStyle::Spikes, {0.55f, 0.58f, 0.64f, 1});
+    Shape(n, engine::ShapeKind::Box, engine::ShapeStyle::Spikes, kStyleColour);
     return n;
   });
   t.Register(kBomb, Bomb);
