@@ -89,22 +89,34 @@ void SpawnerCore<Request>::Remove(const AssetReference& handle, DestroyNotifier*
 template class SpawnerCore<BallGenerateData>;
 template class SpawnerCore<StickGenerateData>;
 
+namespace {
+// An instance that arrives after its spawner went is thrown away.
+bool Abandoned(const engine::Ref<engine::Component>& spawner, Node* n) {
+  if (spawner.alive()) return false;
+  if (n) n->world()->Destroy(n);
+  return true;
+}
+
+// Parent (keeping the world placement), position, scale and name from the request.
+template <class Request>
+void Place(Node* n, const Request& data) {
+  n->SetParent(data.parent.get(), true);
+  n->SetPosition(data.position);
+  n->SetLocalScale(data.scale);
+  n->SetName(data.name);
+}
+}  // namespace
+
 void GenerateBall::SpawnFromLoadedReference(const AssetReference& handle, const BallGenerateData& data) {
   ++pendingInstances_;
   engine::Ref<engine::Component> self = Self();
   engine::Assets().InstantiateAsync(
       handle, data.position, engine::Quat::Identity(), data.parent.get(), [this, self, handle, data](Node* n) {
-        if (!self.alive()) {
-          if (n) n->world()->Destroy(n);
-          return;
-        }
+        if (Abandoned(self, n)) return;
         --pendingInstances_;
         if (!n) return;
         _spawnedParticleSystems.try_emplace(handle.key);
-        n->SetParent(data.parent.get(), true);
-        n->SetPosition(data.position);
-        n->SetLocalScale(data.scale);
-        n->SetName(data.name);
+        Place(n, data);
         if (auto* gem = n->GetComponent<GemController>()) gem->Set_Ball_Color(data.isColorEnable, data.ballColor);
         Register(handle, n);
       });
@@ -114,17 +126,11 @@ void GenerateStick::SpawnFromLoadedReference(const AssetReference& handle, const
   ++pendingInstances_;
   engine::Ref<engine::Component> self = Self();
   engine::Assets().InstantiateAsync(handle, [this, self, handle, data](Node* n) {
-    if (!self.alive()) {
-      if (n) n->world()->Destroy(n);
-      return;
-    }
+    if (Abandoned(self, n)) return;
     --pendingInstances_;
     if (!n) return;
     _spawnedParticleSystems.try_emplace(handle.key);
-    n->SetParent(data.parent.get(), true);
-    n->SetPosition(data.position);
-    n->SetLocalScale(data.scale);
-    n->SetName(data.name);
+    Place(n, data);
     n->RotateSelf(data.rotation);
     Register(handle, n);
   });
