@@ -1,18 +1,448 @@
+// drovix levels validate: every shipped level file parses cleanly, stays within
+// the limits construction relies on, and its hint steps win when played.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iomanip>
 #include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Commands.h"
+#include "game/level/LevelParser.h"
+#include "game/scene/SceneKeys.h"
+#include "game/scene/Simulator.h"
 
 namespace app {
 
-// Replaced by the level tool chain's validator.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LevelFile {
+  fs::path path;
+  std::string relative;  // as printed: Level_Data/GeneratedLevel_7.json
+  bool challenge = false;
+  int number = 0;
+};
+
+// Sizes construction gives the pieces, in level units (see docs/levels.md).
+constexpr float kWallHalf = 0.6f;       // walls and their joints are 1.2 thick
+constexpr float kBallBody = 0.9f;       // body radius per unit of Radius
+constexpr float kBombBody = 0.675f;     // body radius per unit of a bomb's Radius
+constexpr float kStartTolerance = 0.08f;  // resting contacts sink in a little
+constexpr float kBasketHalfWidth = 1.75f, kBasketHalfHeight = 1.5f;
+
+// "Level_Data/GeneratedLevel_" + n + ".json" and the challenge twin; false for any other name.
+bool ParseName(const std::string& name, const std::string& prefix, int& number) {
+  if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json")
+    return false;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  number = std::stoi(digits);
+  return true;
+}
+
+std::vector<LevelFile> FindLevels(const fs::path& assets) {
+  std::vector<LevelFile> out;
+  const std::pair<const char*, const char*> kinds[] = {{"Level_Data", "GeneratedLevel_"},
+                                                       {"BonusLevel_Data", "GeneratedChallengeLevel_"}};
+  for (const auto& [folder, prefix] : kinds) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(assets / folder, ec)) {
+      int number = 0;
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || !ParseName(name, prefix, number)) continue;
+      out.push_back({entry.path(), std::string(folder) + "/" + name, folder[0] == 'B', number});
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const LevelFile& a, const LevelFile& b) {
+    return a.challenge != b.challenge ? !a.challenge : a.number < b.number;
+  });
+  return out;
+}
+
+// Files the game can never reach: basic levels are 1, 2, ...; challenge levels
+// are counted from 0 up to the first gap, so anything after a gap is lost.
+std::vector<std::string> NumberingProblems(const std::vector<LevelFile>& files) {
+  std::vector<std::string> out;
+  std::set<int> basic, challenge;
+  for (const auto& f : files) (f.challenge ? challenge : basic).insert(f.number);
+  if (!basic.empty() && *basic.begin() != 1)
+    out.push_back("Level_Data: basic levels start at " + std::to_string(*basic.begin()) + ", not 1");
+  int expect = 0;
+  for (int n : challenge) {
+    if (n != expect) {
+      out.push_back("BonusLevel_Data: challenge level " + std::to_string(expect) + " is missing, so " +
+                    std::to_string(n) + " and later cannot be reached");
+      break;
+    }
+    ++expect;
+  }
+  return out;
+}
+
+struct Box {
+  float cx, cy, ux, uy, halfLength, halfThick;
+};
+
+float DistanceToBox(float x, float y, const Box& b) {
+  const float dx = x - b.cx, dy = y - b.cy;
+  const float along = dx * b.ux + dy * b.uy, across = -dx * b.uy + dy * b.ux;
+  return std::hypot(std::max(0.0f, std::fabs(along) - b.halfLength), std::max(0.0f, std::fabs(across) - b.halfThick));
+}
+
+// The wall pieces construction builds: a joint at every border point and a
+// piece along every segment it classes as horizontal, vertical or slanted.
+std::vector<Box> WallBoxes(const game::ReadData& d) {
+  std::vector<Box> out;
+  for (const auto& line : d.Border) {
+    for (const auto& p : line.Points) out.push_back({p.x, p.y, 1, 0, kWallHalf, kWallHalf});
+    for (std::size_t i = 0; i + 1 < line.Points.size(); ++i) {
+      const auto& a = line.Points[i];
+      const auto& b = line.Points[i + 1];
+      const float dx = a.x - b.x, dy = a.y - b.y;
+      const bool built = (std::fabs(dx) > 1 && dy == 0) || (dx == 0 && std::fabs(dy) > 1) || (dx != 0 && dy != 0);
+      const float len = std::hypot(dx, dy);
+      if (!built || len <= 0) continue;
+      out.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2, -dx / len, -dy / len, len / 2, kWallHalf});
+    }
+  }
+  return out;
+}
+
+std::string Where(float x, float y) {
+  std::ostringstream s;
+  s.precision(3);
+  s << "(" << x << ", " << y << ")";
+  return s.str();
+}
+
+// "" when the record is within the limits, else the first reason it is not.
+std::string CheckLimits(const game::ReadData& d, bool challenge) {
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (const auto& line : d.Border)
+    for (const auto& p : line.Points) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  if (!(maxX - minX > 2 * kWallHalf && maxY - minY > 2 * kWallHalf)) return "the border encloses no play space";
+
+  // Bodies must start inside the frame's inner faces and clear of every wall.
+  const auto walls = WallBoxes(d);
+  auto checkBody = [&](const game::LVec3& p, float r, const char* what) -> std::string {
+    if (!(r > 0)) return std::string(what) + " with no size at " + Where(p.x, p.y);
+    if (p.x - r < minX + kWallHalf - kStartTolerance || p.x + r > maxX - kWallHalf + kStartTolerance ||
+        p.y + r > maxY - kWallHalf + kStartTolerance || p.y < minY)
+      return std::string(what) + " outside the frame at " + Where(p.x, p.y);
+    for (const Box& w : walls)
+      if (DistanceToBox(p.x, p.y, w) < r - kStartTolerance)
+        return std::string(what) + " overlaps a wall at the start at " + Where(p.x, p.y);
+    return "";
+  };
+  for (const auto& b : d.Balls)
+    if (auto why = checkBody(b.Position, kBallBody * b.Radius, "ball"); !why.empty()) return why;
+  for (const auto& b : d.Bombs)
+    if (auto why = checkBody(b.Position, kBombBody * b.Radius, "bomb"); !why.empty()) return why;
+  if (d.Balls.empty()) return "no balls";
+  struct Body {
+    float x, y, r;
+  };
+  std::vector<Body> bodies;
+  for (const auto& b : d.Balls) bodies.push_back({b.Position.x, b.Position.y, kBallBody * b.Radius});
+  for (const auto& b : d.Bombs) bodies.push_back({b.Position.x, b.Position.y, kBombBody * b.Radius});
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t j = i + 1; j < bodies.size(); ++j)
+      if (std::hypot(bodies[i].x - bodies[j].x, bodies[i].y - bodies[j].y) < bodies[i].r + bodies[j].r - kStartTolerance)
+        return "two balls or bombs overlap at the start at " + Where(bodies[i].x, bodies[i].y);
+
+  // Construction centres the border box and fits the extent into the play area;
+  // the basket must land inside that area.
+  float eMinX = minX, eMaxX = maxX, eMinY = minY, eMaxY = maxY;
+  auto extend = [&](float x, float y) {
+    eMinX = std::min(eMinX, x);
+    eMaxX = std::max(eMaxX, x);
+    eMinY = std::min(eMinY, y);
+    eMaxY = std::max(eMaxY, y);
+  };
+  extend(d.Finish.Position.x, d.Finish.Position.y);
+  extend(d.Basket.x, d.Basket.y);
+  for (const auto& s : d.Sticks)
+    for (const auto& p : s.Points) extend(p.x, p.y);
+  namespace sc = game::scene;
+  const float areaW = sc::kPlayRight - sc::kPlayLeft, areaH = sc::kPlayTop - sc::kPlayBottom;
+  const float w = eMaxX - eMinX, h = eMaxY - eMinY;
+  const float scale = std::min(w > 0 ? areaW / w : 1e30f, h > 0 ? areaH / h : 1e30f);
+  const float offX = -(maxX - minX) / 2 - minX, offY = (maxY - minY) / 2 - maxY;
+  const float bx = (d.Basket.x + offX) * scale, by = (d.Basket.y + offY) * scale;
+  const float hw = kBasketHalfWidth * scale, hh = kBasketHalfHeight * scale;
+  if (bx - hw < sc::kPlayLeft || bx + hw > sc::kPlayRight || by - hh < sc::kPlayBottom || by + hh > sc::kPlayTop)
+    return "the basket is outside the play area at " + Where(d.Basket.x, d.Basket.y);
+
+  // Hint steps: each names a pin and shows a gesture; there must be one to win with.
+  std::set<int> pinIds;
+  for (const auto& s : d.Sticks)
+    if (!pinIds.insert(s.Id).second) return "two pins share id " + std::to_string(s.Id);
+  if (d.TutorialData.empty()) return "no hint steps";
+  std::set<int> hinted;
+  for (const auto& t : d.TutorialData) {
+    if (!pinIds.count(t.Id)) return "a hint step names pin " + std::to_string(t.Id) + ", which is not there";
+    if (t.Points.size() != 2) return "hint step for pin " + std::to_string(t.Id) + " has not two points";
+    hinted.insert(t.Id);
+  }
+  if (challenge) {
+    if (d.ChallengeOption.Value < static_cast<int>(hinted.size()))
+      return "the challenge allows " + std::to_string(d.ChallengeOption.Value) + " moves but the hints take " +
+             std::to_string(hinted.size());
+  }
+  return "";
+}
+
+// "" when the file passes, else the reason. Runs one simulation: call it from
+// one thread per process only.
+std::string ValidateFile(const LevelFile& f, const std::string& assets) {
+  std::ifstream in(f.path, std::ios::binary);
+  if (!in) return "cannot be read";
+  std::stringstream text;
+  text << in.rdbuf();
+  const game::LevelParseResult parsed = game::ParseLevel(text.str(), f.relative);
+  if (!parsed.ok) return "not a level: " + parsed.error;
+  if (!parsed.warnings.empty()) return "parse warning: " + parsed.warnings.front();
+  if (std::string why = game::ValidateLevel(parsed.data); !why.empty()) return "invalid: " + why;
+  if (std::string why = CheckLimits(parsed.data, f.challenge); !why.empty()) return why;
+
+  game::SimRequest req;
+  req.level = f.number;
+  req.mode = f.challenge ? 1 : 0;
+  req.solution = true;
+  req.assetRoot = assets;
+  std::set<int> hinted;
+  for (const auto& t : parsed.data.TutorialData) hinted.insert(t.Id);
+  req.maxSeconds = req.gap * static_cast<float>(hinted.size() + 1) + 20;
+  const game::SimResult r = game::Simulate(req);
+  if (!r.built) return "the level did not finish building";
+  if (r.levelPath != (f.challenge ? "BonusLevel_Data/" : "Level_Data/") + f.path.stem().string())
+    return "the game loaded " + (r.levelPath.empty() ? std::string("its fallback") : r.levelPath) + " instead";
+  if (!r.skipped.empty()) return "hint pin " + std::to_string(r.skipped.front()) + " could not be pulled";
+  if (r.outcome != "won")
+    return "hint steps do not win: " + r.outcome + (r.outcomeCall.empty() ? "" : " (" + r.outcomeCall + ")") + ", " +
+           std::to_string(r.counted) + " of " + std::to_string(r.totalBalls) + " balls counted";
+  return "";
+}
+
+// ---- Worker processes: the game keeps its state in globals, one simulation per process at a time.
+
+bool WriteAll(int fd, const void* data, std::size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    const ssize_t r = read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+struct Worker {
+  pid_t pid = -1;
+  int toChild = -1, fromChild = -1;
+  std::int64_t task = -1;
+  std::chrono::steady_clock::time_point started;
+};
+
+Worker Spawn(const std::vector<Worker>& others, const std::function<std::string(std::size_t)>& work) {
+  int down[2], up[2];
+  if (pipe(down) != 0) return {};
+  if (pipe(up) != 0) {
+    close(down[0]);
+    close(down[1]);
+    return {};
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
+    return {};
+  }
+  if (pid == 0) {
+    // Drop the siblings' pipe ends, so each sees end-of-file when the parent closes it.
+    for (const Worker& o : others)
+      for (int fd : {o.toChild, o.fromChild})
+        if (fd >= 0) close(fd);
+    close(down[1]);
+    close(up[0]);
+    std::uint64_t index = 0;
+    while (ReadAll(down[0], &index, sizeof index)) {
+      const std::string out = work(static_cast<std::size_t>(index));
+      const std::uint64_t size = out.size();
+      if (!WriteAll(up[1], &size, sizeof size) || !WriteAll(up[1], out.data(), out.size())) break;
+    }
+    _exit(0);
+  }
+  close(down[0]);
+  close(up[1]);
+  return {pid, down[1], up[0], -1, {}};
+}
+
+void Stop(Worker& w) {
+  for (int fd : {w.toChild, w.fromChild})
+    if (fd >= 0) close(fd);
+  int status = 0;
+  if (w.pid > 0) waitpid(w.pid, &status, 0);
+  w = Worker{};
+}
+
+// Runs work(i) for each task on `jobs` processes; done(i, result, seconds) in this process.
+// A worker that dies reports "the check crashed" for its task.
+void RunWorkers(int jobs, std::size_t count, const std::function<std::string(std::size_t)>& work,
+                const std::function<void(std::size_t, const std::string&, double)>& done) {
+  std::vector<Worker> workers;
+  std::size_t next = 0, finished = 0;
+  auto give = [&](Worker& w) {
+    if (next >= count || w.toChild < 0) return;
+    const std::uint64_t index = next;
+    if (!WriteAll(w.toChild, &index, sizeof index)) return;
+    w.task = static_cast<std::int64_t>(next++);
+    w.started = std::chrono::steady_clock::now();
+  };
+  for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
+    Worker w = Spawn(workers, work);
+    if (w.pid < 0) break;
+    workers.push_back(w);
+    give(workers.back());
+  }
+  if (workers.empty()) {  // no processes to be had: check here, one by one
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const std::string r = work(i);
+      done(i, r, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return;
+  }
+  while (finished < count) {
+    std::vector<pollfd> fds;
+    for (const auto& w : workers) fds.push_back({w.fromChild, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t k = 0; k < workers.size(); ++k) {
+      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Worker& w = workers[k];
+      std::uint64_t size = 0;
+      std::string out;
+      bool ok = ReadAll(w.fromChild, &size, sizeof size);
+      if (ok) {
+        out.resize(size);
+        ok = ReadAll(w.fromChild, out.data(), size);
+      }
+      const std::int64_t task = w.task;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w.started).count();
+      w.task = -1;
+      if (!ok) {
+        Stop(w);
+        w = Spawn(workers, work);
+        out = "the check crashed";
+      }
+      if (task >= 0) {
+        ++finished;
+        done(static_cast<std::size_t>(task), out, seconds);
+      }
+      give(w);
+    }
+  }
+  for (auto& w : workers) Stop(w);
+}
+
+void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
+  constexpr int kWidth = 30;
+  const int filled = total > 0 ? static_cast<int>(kWidth * doneCount / total) : kWidth;
+  std::cerr << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+            << std::string(static_cast<std::size_t>(kWidth - filled), ' ') << "] " << doneCount << "/" << total;
+  if (failed > 0) std::cerr << "  " << failed << " failed";
+  std::cerr << std::flush;
+}
+
+int Validate(const std::string& assetsOption, int jobs) {
+  const std::string assets = assetsOption.empty() ? DROVIX_DEFAULT_ASSETS : assetsOption;
+  if (!fs::is_directory(assets)) {
+    std::cerr << "drovix levels validate: no asset folder " << assets << "\n";
+    return 1;
+  }
+  const std::vector<LevelFile> files = FindLevels(assets);
+  const bool tty = isatty(STDERR_FILENO) == 1;
+  int passed = 0, failed = 0;
+  for (const std::string& problem : NumberingProblems(files)) {
+    std::cout << problem << "\n";
+    ++failed;
+  }
+  std::vector<double> seconds;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t finished = 0;
+  if (tty) DrawProgress(0, files.size(), failed);
+  RunWorkers(
+      jobs, files.size(), [&](std::size_t i) { return ValidateFile(files[i], assets); },
+      [&](std::size_t i, const std::string& reason, double s) {
+        ++finished;
+        seconds.push_back(s);
+        if (reason.empty()) {
+          ++passed;
+        } else {
+          ++failed;
+          if (tty) std::cerr << "\r\033[K";
+          std::cout << files[i].relative << ": " << reason << std::endl;
+        }
+        if (tty) DrawProgress(finished, files.size(), failed);
+      });
+  if (tty) std::cerr << "\n";
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::sort(seconds.begin(), seconds.end());
+  const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+  std::cerr << "checked " << files.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
+            << jobs << " jobs (median " << std::setprecision(3) << median << " s per level)\n";
+  std::cout << passed << " passed, " << failed << " failed" << std::endl;
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 Runner AddLevelsCommand(CLI::App& root) {
   auto* cmd = root.add_subcommand("levels", "Check the shipped level files");
   cmd->require_subcommand(1, 1);
-  cmd->add_subcommand("validate", "Parse, check limits and play every level's hint steps");
-  return [] {
-    std::cerr << "drovix levels validate: not built yet\n";
-    return 1;
-  };
+  auto* validate = cmd->add_subcommand("validate", "Parse, check limits and play every level's hint steps");
+  auto assets = std::make_shared<std::string>();
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  auto jobs = std::make_shared<int>(static_cast<int>(std::min(cores, 8u)));
+  validate->add_option("--assets", *assets, "Asset folder (default: the built-in one)");
+  validate->add_option("--jobs", *jobs, "Worker processes (default: cores, at most 8)")->check(CLI::Range(1, 64));
+  return [=] { return Validate(*assets, *jobs); };
 }
 
 }  // namespace app

@@ -1,0 +1,108 @@
+#include "Draft.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace levelgen {
+
+float Length(V2 v) { return std::hypot(v.x, v.y); }
+float Distance(V2 a, V2 b) { return Length(a - b); }
+
+void Draft::Mirror() {
+  auto flip = [](V2& p) { p.x = -p.x; };
+  for (auto& w : walls)
+    for (auto& p : w) flip(p);
+  for (auto& p : pins) {
+    flip(p.tip);
+    flip(p.handle);
+  }
+  for (auto& b : balls) flip(b.pos);
+  for (auto& b : bombs) flip(b.pos);
+  for (auto& s : spikes) flip(s.pos);
+  flip(basket);
+}
+
+const std::vector<game::ColorData>& Palette() {
+  static const std::vector<game::ColorData> colours{
+      {0.95f, 0.30f, 0.35f, 1}, {0.30f, 0.60f, 0.95f, 1}, {0.98f, 0.80f, 0.20f, 1},
+      {0.35f, 0.85f, 0.45f, 1}, {0.75f, 0.45f, 0.95f, 1}, {1.00f, 0.55f, 0.20f, 1},
+  };
+  return colours;
+}
+
+namespace {
+game::LVec3 L3(V2 p) { return {p.x, p.y, 0}; }
+
+// Rounds to 1/1000 so the files read well; exact zero stays zero, so a
+// horizontal or vertical segment stays one after rounding.
+float Tidy(float v) {
+  const float r = std::round(v * 1000.0f) / 1000.0f;
+  return r == 0 ? 0.0f : r;
+}
+V2 Tidy(V2 p) { return {Tidy(p.x), Tidy(p.y)}; }
+}  // namespace
+
+game::ReadData ToRecord(const Draft& d, const std::vector<int>& order, int challengeMoves) {
+  game::ReadData r;
+  for (std::size_t i = 0; i < d.walls.size(); ++i) {
+    game::point line;
+    for (V2 p : d.walls[i]) line.Points.push_back(L3(Tidy(p)));
+    line.Id = static_cast<int>(i);
+    r.Border.push_back(std::move(line));
+  }
+  std::vector<int> ids(d.pins.size(), 0);
+  int next = 1;
+  for (int k : order) ids[static_cast<std::size_t>(k)] = next++;
+  for (std::size_t i = 0; i < d.pins.size(); ++i)
+    if (ids[i] == 0) ids[i] = next++;
+  std::vector<std::size_t> byId(d.pins.size());
+  for (std::size_t i = 0; i < byId.size(); ++i) byId[static_cast<std::size_t>(ids[i] - 1)] = i;
+  for (std::size_t i : byId) {
+    const PinDraft& p = d.pins[i];
+    r.Sticks.push_back({.Points = {L3(Tidy(p.tip)), L3(Tidy(p.handle))}, .Id = ids[i]});
+  }
+  for (const BallDraft& b : d.balls) {
+    game::ColorData c = Palette()[static_cast<std::size_t>(b.colour) % Palette().size()];
+    r.Balls.push_back({.Position = L3(Tidy(b.pos)), .Radius = b.radius, .Color = c, .Enabled = !b.grey});
+  }
+  for (const BombDraft& b : d.bombs) r.Bombs.push_back({.Position = L3(Tidy(b.pos)), .Radius = b.radius});
+  for (const SpikeDraft& s : d.spikes)
+    r.Spikes.push_back({.Position = L3(Tidy(s.pos)), .Bounds = {s.bounds.x, s.bounds.y, s.bounds.x}});
+  r.Basket = {Tidy(d.basket.x), Tidy(d.basket.y)};
+  r.Finish.Position = L3(Tidy(d.basket));
+  for (int k : order) {
+    const PinDraft& p = d.pins[static_cast<std::size_t>(k)];
+    const V2 dir = (p.handle - p.tip) * (1.0f / std::max(Length(p.handle - p.tip), 1e-6f));
+    const V2 start = (p.tip + p.handle) * 0.5f;
+    const V2 end = start + dir * std::min(3.0f, Distance(start, p.handle) + 1.0f);
+    r.TutorialData.push_back({.Points = {L3(Tidy(start)), L3(Tidy(end))}, .Id = ids[static_cast<std::size_t>(k)]});
+  }
+  if (challengeMoves > 0) r.ChallengeOption = {.ChallengeType = 0, .Value = challengeMoves};
+  return r;
+}
+
+Draft FromRecord(const game::ReadData& r) {
+  Draft d;
+  d.archetype = "file";
+  for (const auto& line : r.Border) {
+    std::vector<V2> pts;
+    for (const auto& p : line.Points) pts.push_back({p.x, p.y});
+    d.walls.push_back(std::move(pts));
+  }
+  std::vector<game::point> sticks = r.Sticks;
+  std::stable_sort(sticks.begin(), sticks.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+  for (const auto& s : sticks)
+    if (s.Points.size() == 2) d.pins.push_back({{s.Points[0].x, s.Points[0].y}, {s.Points[1].x, s.Points[1].y}});
+  for (const auto& b : r.Balls) {
+    int colour = 0;
+    for (std::size_t i = 0; i < Palette().size(); ++i)
+      if (Palette()[i] == b.Color) colour = static_cast<int>(i);
+    d.balls.push_back({{b.Position.x, b.Position.y}, b.Radius, colour, !b.Enabled});
+  }
+  for (const auto& b : r.Bombs) d.bombs.push_back({{b.Position.x, b.Position.y}, b.Radius});
+  for (const auto& s : r.Spikes) d.spikes.push_back({{s.Position.x, s.Position.y}, {s.Bounds.x, s.Bounds.y}});
+  d.basket = {r.Basket.x, r.Basket.y};
+  return d;
+}
+
+}  // namespace levelgen

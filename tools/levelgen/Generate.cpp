@@ -1,0 +1,289 @@
+#include "Generate.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "LevelText.h"
+#include "Solver.h"
+#include "WorkerPool.h"
+#include "Workspace.h"
+
+namespace levelgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Levels 1-10 teach one idea each, in this order.
+const char* const kTeaching[10] = {"drop",      "twin",       "gates",     "grey-shaft", "bomb-ramp",
+                                   "diagonal",  "trapdoor",   "deflector", "big-ball",   "bomb-pocket"};
+
+struct Weighted {
+  const char* name;
+  int fromLevel;     // basic levels from this number on
+  float early, late;  // weight at level 11 and at the last level
+};
+
+// Later levels: single ideas fade out as combinations come in.
+const Weighted kBasicMix[] = {
+    {"trapdoor", 11, 0.8f, 0.15f},    {"deflector", 11, 1.0f, 0.15f},  {"bomb-ramp", 11, 1.0f, 0.15f},
+    {"grey-shaft", 11, 1.0f, 0.15f},  {"big-ball", 11, 0.6f, 0.25f},   {"bomb-pocket", 11, 0.8f, 0.3f},
+    {"mixer", 15, 0.8f, 0.5f},        {"grey-relay", 20, 0.6f, 0.8f},  {"bomb-grey", 25, 0.8f, 1.0f},
+    {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
+    {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
+};
+
+// Challenge levels: everything must come in soon after the last move.
+const Weighted kChallengeMix[] = {
+    {"grey-shaft", 0, 0.5f, 0.3f},  {"bomb-ramp", 0, 0.5f, 0.3f},   {"deflector", 0, 0.5f, 0.3f},
+    {"bomb-pocket", 0, 0.6f, 0.4f}, {"mixer", 0, 0.8f, 0.6f},       {"grey-relay", 0, 1.0f, 1.0f},
+    {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
+    {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
+    {"gauntlet", 0, 1.0f, 2.5f},
+};
+
+bool Known(const char* name) {
+  for (const auto& a : Archetypes())
+    if (a.name == name) return true;
+  return false;
+}
+
+std::string PickWeighted(Rng& rng, int number, bool challenge, const std::string& avoid) {
+  std::vector<std::pair<std::string, float>> pool;
+  float total = 0;
+  const float t = challenge ? std::clamp(number / 130.0f, 0.0f, 1.0f) : std::clamp((number - 11) / 488.0f, 0.0f, 1.0f);
+  auto take = [&](const Weighted& w) {
+    if (!Known(w.name) || w.name == avoid) return;
+    if (!challenge && number < w.fromLevel) return;
+    const float weight = w.early + (w.late - w.early) * t;
+    pool.push_back({w.name, weight});
+    total += weight;
+  };
+  if (challenge)
+    for (const auto& w : kChallengeMix) take(w);
+  else
+    for (const auto& w : kBasicMix) take(w);
+  if (pool.empty()) return "drop";
+  float x = rng.Uniform(0, total);
+  for (const auto& [name, w] : pool) {
+    if (x < w) return name;
+    x -= w;
+  }
+  return pool.back().first;
+}
+
+// The planned archetype of a level; it differs from the previous level's plan.
+std::string Planned(std::uint64_t seed, int number, bool challenge) {
+  std::string previous;
+  const int from = challenge ? 0 : 11;
+  for (int n = from; n <= number; ++n) {
+    Rng rng(MixSeed(seed, static_cast<std::uint64_t>(n) + (challenge ? 100000u : 0u), 0xA5C));
+    previous = PickWeighted(rng, n, challenge, previous);
+  }
+  return previous;
+}
+
+struct Task {
+  bool challenge;
+  int number;
+};
+
+std::vector<Task> ParseOnly(const std::string& only, int basic, int challenge) {
+  std::vector<Task> out;
+  if (only.empty()) {
+    for (int n = 1; n <= basic; ++n) out.push_back({false, n});
+    for (int k = 0; k < challenge; ++k) out.push_back({true, k});
+    return out;
+  }
+  std::stringstream ss(only);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    if (part.size() < 2 || (part[0] != 'b' && part[0] != 'c')) continue;
+    const bool ch = part[0] == 'c';
+    const auto dash = part.find('-');
+    const int a = std::stoi(part.substr(1, dash == std::string::npos ? std::string::npos : dash - 1));
+    const int b = dash == std::string::npos ? a : std::stoi(part.substr(dash + 2));
+    for (int n = a; n <= b; ++n) out.push_back({ch, n});
+  }
+  return out;
+}
+
+// How demanding a kept level is: its moves first, then pins, bombs and balls.
+double Score(const Draft& d, const Verdict& v) {
+  return static_cast<double>(v.order.size()) + 0.5 * static_cast<double>(d.pins.size()) +
+         0.3 * static_cast<double>(d.bombs.size()) + 0.1 * static_cast<double>(d.balls.size());
+}
+
+// Later levels keep the most demanding of a few good candidates, so the
+// difficulty keeps rising even where harder designs are rejected more often.
+int CandidatesToKeep(const Task& t) {
+  if (t.challenge) return 2;
+  if (t.number <= 10) return 1;
+  return 1 + static_cast<int>(std::lround(2.0 * std::clamp((t.number - 11) / 488.0, 0.0, 1.0)));
+}
+
+std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  nlohmann::ordered_json j;
+  j["kind"] = t.challenge ? "challenge" : "basic";
+  j["number"] = t.number;
+  std::map<std::string, int> rejects;
+  int sims = 0, good = 0, attempts = 0;
+  double best = -1;
+  const int want = CandidatesToKeep(t);
+  for (int attempt = 0; attempt < o.maxAttempts && good < want; ++attempt) {
+    const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
+    Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
+                    static_cast<std::uint64_t>(attempt)));
+    const LevelSpec spec = SpecFor(t.number, t.challenge, rng);
+    Draft d = FindArchetype(arch).make(rng, spec);
+    JudgeOptions jo;
+    jo.number = t.number;
+    jo.challenge = t.challenge;
+    jo.requireLoser = t.challenge || t.number >= 11;
+    Verdict v = Judge(d, jo, ws);
+    sims += v.sims;
+    attempts = attempt + 1;
+    if (!v.ok) {
+      ++rejects[arch + ": " + v.reason];
+      continue;
+    }
+    ++good;
+    const double score = Score(d, v);
+    if (score <= best) continue;
+    best = score;
+    j["ok"] = true;
+    j["archetype"] = arch;
+    j["pins"] = d.pins.size();
+    j["moves"] = v.order.size();
+    j["balls"] = d.balls.size();
+    j["bombs"] = d.bombs.size();
+    j["text"] = LevelText(v.record);
+  }
+  if (!j.contains("ok")) j["ok"] = false;
+  j["attempts"] = attempts;
+  j["good"] = good;  // candidates that passed; the most demanding one is kept
+  j["sims"] = sims;
+  j["rejects"] = rejects;
+  j["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
+  return j.dump();
+}
+
+}  // namespace
+
+LevelSpec SpecFor(int number, bool challenge, Rng& rng) {
+  LevelSpec s;
+  s.number = number;
+  s.challenge = challenge;
+  if (challenge) {
+    s.difficulty = std::min(1.0f, 0.25f + 0.75f * static_cast<float>(number) / 130.0f);
+  } else {
+    s.difficulty = std::clamp(static_cast<float>(number - 1) / 498.0f, 0.0f, 1.0f);
+  }
+  if (!challenge && number <= 10) {
+    s.radius = 0.5f;
+    s.colours = number <= 3 ? 2 : 3;
+    return s;
+  }
+  // Smaller balls, and so more of them, as the levels go on.
+  const float d = s.difficulty;
+  const float w[4] = {0.7f * (1 - d) + 0.1f, 0.35f, 0.2f + 0.35f * d, 0.05f + 0.4f * d};
+  const float radii[4] = {0.5f, 0.45f, 0.4f, 0.35f};
+  float x = rng.Uniform(0, w[0] + w[1] + w[2] + w[3]);
+  s.radius = radii[3];
+  for (int i = 0; i < 4; ++i) {
+    if (x < w[i]) {
+      s.radius = radii[i];
+      break;
+    }
+    x -= w[i];
+  }
+  s.colours = rng.Int(1, 3);
+  return s;
+}
+
+std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt) {
+  if (!challenge && number >= 1 && number <= 10 && Known(kTeaching[number - 1]))
+    return kTeaching[number - 1];
+  const std::string plan = Planned(seed, number, challenge);
+  if (attempt < 24) return plan;
+  // A level whose plan keeps failing tries other designs.
+  Rng rng(MixSeed(seed, static_cast<std::uint64_t>(number) + (challenge ? 100000u : 0u), 0xB00 + attempt));
+  return PickWeighted(rng, std::max(number, 11), challenge, "");
+}
+
+int Generate(const GenerateOptions& o) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const std::vector<Task> tasks = ParseOnly(o.only, o.basicCount, o.challengeCount);
+  fs::create_directories(fs::path(o.out) / "Level_Data");
+  fs::create_directories(fs::path(o.out) / "BonusLevel_Data");
+  std::ofstream report;
+  if (!o.report.empty()) report.open(o.report);
+
+  int made = 0, failed = 0;
+  long candidates = 0, sims = 0, outranked = 0;
+  std::map<std::string, int> rejects, keptBy;
+  const bool tty = isatty(STDERR_FILENO);
+  std::unique_ptr<Workspace> ws;
+  RunPool(
+      o.jobs, tasks.size(),
+      [&](std::size_t i) {
+        if (!ws) ws = std::make_unique<Workspace>(o.assets);  // one per worker process
+        return Work(o, tasks[i], *ws);
+      },
+      [&](std::size_t i, const std::string& text) {
+        const Task& t = tasks[i];
+        const std::string name =
+            t.challenge ? "GeneratedChallengeLevel_" + std::to_string(t.number) : "GeneratedLevel_" + std::to_string(t.number);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.value("ok", false)) {
+          ++failed;
+          std::cerr << (tty ? "\r" : "") << "levelgen: no level made for " << name << "\n";
+        } else {
+          const fs::path file = fs::path(o.out) / (t.challenge ? "BonusLevel_Data" : "Level_Data") / (name + ".json");
+          std::ofstream(file) << j["text"].get<std::string>();
+          ++made;
+          ++keptBy[j["archetype"].get<std::string>()];
+          j.erase("text");
+        }
+        if (!j.is_discarded()) {
+          candidates += j.value("attempts", 0);
+          outranked += std::max(0, j.value("good", 0) - 1);
+          for (auto& [k, v] : j["rejects"].items()) rejects[k] += v.get<int>();
+          sims += j.value("sims", 0);
+          if (report.is_open()) report << j.dump() << std::endl;
+        }
+        if (tty)
+          std::cerr << "\r" << made + failed << "/" << tasks.size() << " levels (" << failed << " failed)" << std::flush;
+      });
+  if (tty) std::cerr << "\n";
+
+  const double minutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
+  long rejected = 0;
+  for (const auto& [k, v] : rejects) rejected += v;
+  std::printf("%d levels made, %d failed in %.1f min (%.1f kept per minute, %d jobs)\n", made, failed, minutes,
+              minutes > 0 ? made / minutes : 0.0, o.jobs);
+  std::printf("%ld candidates judged, %ld rejected (%.0f%%), %ld passed but a more demanding one was kept, %ld simulations\n",
+              candidates, rejected,
+              candidates > 0 ? 100.0 * static_cast<double>(rejected) / static_cast<double>(candidates) : 0.0, outranked,
+              sims);
+  for (const auto& [k, v] : rejects)
+    std::printf("  rejected %5d  %s (%.1f%% of candidates)\n", v, k.c_str(),
+                100.0 * v / static_cast<double>(std::max(1L, candidates)));
+  for (const auto& [k, v] : keptBy) std::printf("  kept %5d  %s\n", v, k.c_str());
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace levelgen

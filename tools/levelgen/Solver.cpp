@@ -1,0 +1,345 @@
+#include "Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+#include "Geometry.h"
+#include "Rng.h"
+#include "Probe.h"
+#include "game/scene/Simulator.h"
+
+namespace levelgen {
+namespace {
+
+constexpr float kSettleSeconds = 3.0f;
+constexpr float kMaxSettleShift = 1.0f;   // a placed ball may roll this far into its rest
+constexpr float kMaxRestShift = 0.06f;    // once settled it must stay put
+constexpr float kStartTolerance = 0.06f;  // resting contacts sink in a little
+
+struct Timing {
+  std::uint64_t seed;
+  float gap;
+};
+// The hint playback (seed 1, 1 s apart) first, then other seeds and a slower player.
+// (A faster one is not asked for: waiting for the balls to settle is part of some puzzles.)
+const Timing kTimings[] = {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.6f}};
+
+class Session {
+ public:
+  Session(Draft& d, const JudgeOptions& o, Workspace& ws) : d_(d), o_(o), ws_(ws) {}
+
+  Verdict Run();
+
+ private:
+  bool Settle(Verdict& v);
+  // Plays pin-index order on a record made for it; "won", "lost", "undecided" or "skipped".
+  std::string Play(const std::vector<int>& order, const Timing& t, int moves);
+  bool Robust(const std::vector<int>& order, int moves);
+  std::vector<std::vector<int>> AllOrders(int maxLength) const;
+  std::vector<std::vector<int>> ShorterOrders(const std::vector<int>& win) const;
+  std::vector<std::vector<int>> Alternatives(const std::vector<int>& win, Rng& rng) const;
+
+  Draft& d_;
+  const JudgeOptions& o_;
+  Workspace& ws_;
+  int sims_ = 0;
+  std::string fragile_;  // the last timing a winning order failed under
+  std::map<std::vector<int>, std::string> firstRun_;  // outcomes at the first timing
+};
+
+bool Session::Settle(Verdict& v) {
+  std::string problem = CheckDraft(d_, 0.005f);
+  if (!problem.empty()) {
+    v.reason = "geometry";
+    v.detail = problem;
+    return false;
+  }
+  game::ReadData rec = ToRecord(d_, {}, o_.challenge ? 1 : 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    game::SimRequest req = ws_.Stage(rec, o_.challenge, o_.number);
+    req.maxSeconds = pass == 0 ? kSettleSeconds : 2.0f;
+    req.seed = 1;
+    ProbeResult r = Probe(req, 10);
+    ++sims_;
+    if (r.frames.empty() || r.sim.outcome != "undecided") {
+      v.reason = "unsettled";
+      v.detail = "an outcome before any pull: " + r.sim.outcomeCall;
+      return false;
+    }
+    // Where each file entry ended up, by the index construction gave it.
+    std::vector<V2> balls(d_.balls.size()), bombs(d_.bombs.size());
+    std::vector<bool> seenBall(d_.balls.size(), false), seenBomb(d_.bombs.size(), false);
+    bool counted = false;
+    for (const auto& b : r.frames.back().balls)
+      if (b.index >= 0 && b.index < static_cast<int>(balls.size())) {
+        balls[static_cast<std::size_t>(b.index)] = {b.x, b.y};
+        seenBall[static_cast<std::size_t>(b.index)] = true;
+        counted = counted || b.counted;
+      }
+    for (const auto& b : r.frames.back().bombs)
+      if (b.index >= 0 && b.index < static_cast<int>(bombs.size())) {
+        bombs[static_cast<std::size_t>(b.index)] = {b.x, b.y};
+        seenBomb[static_cast<std::size_t>(b.index)] = true;
+      }
+    if (std::count(seenBall.begin(), seenBall.end(), false) + std::count(seenBomb.begin(), seenBomb.end(), false) > 0 ||
+        counted) {
+      v.reason = "unsettled";
+      v.detail = "a ball or bomb went before any pull";
+      return false;
+    }
+    float worst = 0;
+    for (std::size_t i = 0; i < d_.balls.size(); ++i) worst = std::max(worst, Distance(d_.balls[i].pos, balls[i]));
+    for (std::size_t i = 0; i < d_.bombs.size(); ++i) worst = std::max(worst, Distance(d_.bombs[i].pos, bombs[i]));
+    if (worst > (pass == 0 ? kMaxSettleShift : kMaxRestShift)) {
+      v.reason = "unsettled";
+      v.detail = "a ball rolled " + std::to_string(worst) + " before any pull";
+      return false;
+    }
+    if (pass == 0) {
+      for (std::size_t i = 0; i < d_.balls.size(); ++i) d_.balls[i].pos = balls[i];
+      for (std::size_t i = 0; i < d_.bombs.size(); ++i) d_.bombs[i].pos = bombs[i];
+      problem = CheckDraft(d_, kStartTolerance);
+      if (!problem.empty()) {
+        v.reason = "geometry";
+        v.detail = "after settling: " + problem;
+        return false;
+      }
+      rec = ToRecord(d_, {}, o_.challenge ? 1 : 0);
+    }
+  }
+  return true;
+}
+
+std::string Session::Play(const std::vector<int>& order, const Timing& t, int moves) {
+  game::ReadData rec = ToRecord(d_, order, o_.challenge ? std::max(moves, 1) : 0);
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
+  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, t.seed, t.gap, ws_);
+  ++sims_;
+  return out;
+}
+
+bool Session::Robust(const std::vector<int>& order, int moves) {
+  for (std::size_t i = 1; i < std::size(kTimings); ++i) {
+    const std::string r = Play(order, kTimings[i], moves);
+    if (r != "won") {
+      fragile_ = "seed " + std::to_string(kTimings[i].seed) + " gap " + std::to_string(kTimings[i].gap).substr(0, 3) +
+                 ": " + r;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::vector<int>> Session::AllOrders(int maxLength) const {
+  const int n = static_cast<int>(d_.pins.size());
+  std::vector<std::vector<int>> out;
+  std::vector<int> cur;
+  std::vector<bool> used(static_cast<std::size_t>(n), false);
+  // Breadth by length, so shorter orders come first.
+  for (int len = 1; len <= std::min(n, maxLength); ++len) {
+    auto rec = [&](auto&& self) -> void {
+      if (static_cast<int>(cur.size()) == len) {
+        out.push_back(cur);
+        return;
+      }
+      for (int k = 0; k < n; ++k) {
+        if (used[static_cast<std::size_t>(k)]) continue;
+        used[static_cast<std::size_t>(k)] = true;
+        cur.push_back(k);
+        self(self);
+        cur.pop_back();
+        used[static_cast<std::size_t>(k)] = false;
+      }
+    };
+    rec(rec);
+  }
+  return out;
+}
+
+// Orders shorter than win, shortest first: all of them while that is a small
+// number, else win with one or two of its pins left out.
+std::vector<std::vector<int>> Session::ShorterOrders(const std::vector<int>& win) const {
+  const int n = static_cast<int>(d_.pins.size()), k = static_cast<int>(win.size());
+  double count = 0, perms = 1;
+  for (int len = 1; len < k; ++len) count += (perms *= n - len + 1);
+  if (count <= 150) return AllOrders(k - 1);
+  std::vector<std::vector<int>> out;
+  if (k >= 3)
+    for (int a = 0; a < k; ++a)
+      for (int b = a + 1; b < k && k <= 6; ++b) {
+        std::vector<int> o;
+        for (int i = 0; i < k; ++i)
+          if (i != a && i != b) o.push_back(win[static_cast<std::size_t>(i)]);
+        out.push_back(o);
+      }
+  for (int a = 0; a < k; ++a) {
+    std::vector<int> o = win;
+    o.erase(o.begin() + a);
+    out.push_back(o);
+  }
+  return out;
+}
+
+std::vector<std::vector<int>> Session::Alternatives(const std::vector<int>& win, Rng& rng) const {
+  std::vector<std::vector<int>> out;
+  auto add = [&](std::vector<int> o) {
+    if (o != win && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(std::move(o));
+  };
+  for (const auto& t : d_.traps) add(t);
+  // Every permutation of the winning pins when there are few, else swaps and the reverse.
+  std::vector<int> perm = win;
+  if (win.size() <= 4) {
+    std::sort(perm.begin(), perm.end());
+    do add(perm);
+    while (std::next_permutation(perm.begin(), perm.end()));
+  } else {
+    for (std::size_t i = 0; i + 1 < win.size(); ++i) {
+      std::vector<int> o = win;
+      std::swap(o[i], o[i + 1]);
+      add(o);
+    }
+    add(std::vector<int>(win.rbegin(), win.rend()));
+    for (int i = 0; i < 4; ++i) {
+      std::shuffle(perm.begin(), perm.end(), rng.engine());
+      add(perm);
+    }
+  }
+  // A pin the solution leaves in, pulled first or last.
+  for (int k = 0; k < static_cast<int>(d_.pins.size()); ++k) {
+    if (std::find(win.begin(), win.end(), k) != win.end()) continue;
+    std::vector<int> first{k};
+    first.insert(first.end(), win.begin(), win.end());
+    add(first);
+    std::vector<int> last = win;
+    last.push_back(k);
+    add(last);
+  }
+  return out;
+}
+
+Verdict Session::Run() {
+  Verdict v;
+  if (!Settle(v)) {
+    v.sims = sims_;
+    return v;
+  }
+  const int nPins = static_cast<int>(d_.pins.size());
+  std::vector<int> win;
+  bool found = false;
+  // The design's own order first.
+  if (!d_.intended.empty()) {
+    std::string r = Play(d_.intended, kTimings[0], static_cast<int>(d_.intended.size()));
+    firstRun_[d_.intended] = r;
+    if (r == "won" && Robust(d_.intended, static_cast<int>(d_.intended.size()))) {
+      win = d_.intended;
+      found = true;
+    }
+  }
+  if (!found && nPins <= o_.fullSearchMaxPins) {
+    for (const auto& order : AllOrders(nPins)) {
+      if (firstRun_.count(order)) continue;
+      std::string r = Play(order, kTimings[0], static_cast<int>(order.size()));
+      firstRun_[order] = r;
+      if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
+        win = order;
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) {
+    v.reason = d_.intended.empty() || nPins <= o_.fullSearchMaxPins ? "no robust win" : "intended order fails";
+    v.detail = d_.intended.empty() ? "" : "intended order: " + firstRun_[d_.intended];
+    if (!fragile_.empty()) v.detail += "; fragile under " + fragile_;
+    v.sims = sims_;
+    return v;
+  }
+
+  // Challenge: the fewest moves. A shorter winning order replaces the design's.
+  if (o_.challenge && win.size() > 1) {
+    for (const auto& order : ShorterOrders(win)) {
+      std::string r = Play(order, kTimings[0], static_cast<int>(order.size()));
+      if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
+        win = order;
+        break;
+      }
+    }
+  }
+
+  if (o_.challenge && win.size() < 2) {
+    v.reason = "too few moves";
+    v.detail = "a challenge won in one move";
+    v.sims = sims_;
+    return v;
+  }
+
+  if (o_.requireLoser) {
+    // An order that ends the game lost; one that only leaves the balls stuck is not enough.
+    Rng rng(0x10e5e5 + static_cast<std::uint64_t>(o_.number));
+    for (const auto& [order, r] : firstRun_)
+      if (r == "lost" && order != win && !v.loserFound) {
+        v.loserFound = true;
+        v.loser = order;
+      }
+    int tried = 0;
+    for (const auto& alt : Alternatives(win, rng)) {
+      if (v.loserFound || tried >= o_.maxAlternatives) break;
+      auto it = firstRun_.find(alt);
+      const std::string r = it != firstRun_.end() ? it->second : Play(alt, kTimings[0], static_cast<int>(alt.size()));
+      firstRun_[alt] = r;
+      ++tried;
+      if (r == "lost") {
+        v.loserFound = true;
+        v.loser = alt;
+      }
+    }
+    if (!v.loserFound) {
+      v.reason = "trivial";
+      v.detail = "no other order tried loses";
+      v.sims = sims_;
+      return v;
+    }
+  }
+
+  // The shipped record, played as the validator plays it.
+  v.record = ToRecord(d_, win, o_.challenge ? static_cast<int>(win.size()) : 0);
+  game::SimRequest req = ws_.Stage(v.record, o_.challenge, o_.number);
+  req.solution = true;
+  req.maxSeconds = static_cast<float>(win.size()) + 14;
+  game::SimResult final = game::Simulate(req);
+  ++sims_;
+  if (final.outcome != "won") {
+    v.reason = "hint playback fails";
+    v.detail = final.outcomeCall;
+    v.sims = sims_;
+    return v;
+  }
+  v.ok = true;
+  v.order = win;
+  v.sims = sims_;
+  return v;
+}
+
+}  // namespace
+
+std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
+                      std::uint64_t seed, float gap, Workspace& ws) {
+  game::SimRequest req = ws.Stage(record, challenge, number);
+  req.pulls = pinIds;
+  req.seed = seed;
+  req.gap = gap;
+  req.maxSeconds = gap * static_cast<float>(pinIds.size() + 1) + 10;
+  game::SimResult r = game::Simulate(req);
+  if (!r.skipped.empty()) return "skipped";
+  return r.outcome;
+}
+
+Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace) {
+  Session s(draft, options, workspace);
+  return s.Run();
+}
+
+}  // namespace levelgen

@@ -1,0 +1,134 @@
+#include "WorkerPool.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+
+namespace levelgen {
+namespace {
+
+bool WriteAll(int fd, const void* data, std::size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+struct Worker {
+  pid_t pid = -1;
+  int toChild = -1, fromChild = -1;
+  std::int64_t task = -1;  // running task, -1 when idle
+};
+
+// `others` are the pipes of workers already running: the child closes its
+// copies, or a worker would never see end-of-file when its sibling's pipe closes.
+Worker Spawn(const std::function<std::string(std::size_t)>& work, const std::vector<Worker>& others) {
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    for (const Worker& o : others) {
+      if (o.toChild >= 0) close(o.toChild);
+      if (o.fromChild >= 0) close(o.fromChild);
+    }
+    close(down[1]);
+    close(up[0]);
+    std::uint64_t index;
+    while (ReadAll(down[0], &index, sizeof index)) {
+      const std::string out = work(static_cast<std::size_t>(index));
+      const std::uint64_t size = out.size();
+      if (!WriteAll(up[1], &size, sizeof size) || !WriteAll(up[1], out.data(), out.size())) break;
+    }
+    _exit(0);
+  }
+  close(down[0]);
+  close(up[1]);
+  return {pid, down[1], up[0], -1};
+}
+
+void Stop(Worker& w) {
+  if (w.toChild >= 0) close(w.toChild);
+  if (w.fromChild >= 0) close(w.fromChild);
+  int status = 0;
+  if (w.pid > 0) waitpid(w.pid, &status, 0);
+  w = Worker{};
+}
+
+}  // namespace
+
+void RunPool(int jobs, std::size_t count, const std::function<std::string(std::size_t)>& work,
+             const std::function<void(std::size_t, const std::string&)>& done) {
+  if (jobs <= 1) {
+    for (std::size_t i = 0; i < count; ++i) done(i, work(i));
+    return;
+  }
+  std::vector<Worker> workers;
+  std::size_t next = 0, finished = 0;
+  auto give = [&](Worker& w) {
+    if (next >= count) return;
+    const std::uint64_t index = next;
+    if (WriteAll(w.toChild, &index, sizeof index)) w.task = static_cast<std::int64_t>(next++);
+  };
+  for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
+    workers.push_back(Spawn(work, workers));
+    give(workers.back());
+  }
+  while (finished < count) {
+    std::vector<pollfd> fds;
+    for (auto& w : workers) fds.push_back({w.fromChild, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      std::abort();
+    }
+    for (std::size_t k = 0; k < workers.size(); ++k) {
+      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Worker& w = workers[k];
+      std::uint64_t size = 0;
+      std::string out;
+      bool ok = ReadAll(w.fromChild, &size, sizeof size);
+      if (ok) {
+        out.resize(size);
+        ok = ReadAll(w.fromChild, out.data(), size);
+      }
+      const std::int64_t task = w.task;
+      w.task = -1;
+      if (!ok) {
+        // The worker died: report its task and start a fresh one in its place.
+        Stop(w);
+        w = Spawn(work, workers);
+        out.clear();
+      }
+      if (task >= 0) {
+        ++finished;
+        done(static_cast<std::size_t>(task), out);
+      }
+      give(w);
+    }
+  }
+  for (auto& w : workers) Stop(w);
+}
+
+}  // namespace levelgen
