@@ -74,11 +74,11 @@ Node* GamePlay(World& w, Node* parent) {
     if (self) self->On_Hint_Btn_Click(hintRef.get());
   });
   screen->hintBtn = hint->node();
-  Node* price = ui::Rect(hint->node(), "HintCoin", {1, 1}, {1, 1}, {-10, -10}, {120, 60});
+  Node* price = ui::Rect(hint->node(), "HintCoin", {1, 1}, {1, 1}, {-40, -10}, {120, 60});
   ui::AddImage(price, pal::kGold, 30, false);
   ui::Label(price, "Price", "200", 36, pal::kInk, {0.5f, 0.5f}, {0, 0}, {120, 60});
   screen->hintCoin = price;
-  Node* ad = ui::Rect(hint->node(), "AdView", {1, 1}, {1, 1}, {-10, -10}, {120, 60});
+  Node* ad = ui::Rect(hint->node(), "AdView", {1, 1}, {1, 1}, {-40, -10}, {120, 60});
   ui::AddImage(ad, pal::kRed, 30, false);
   ui::Label(ad, "Ad", "AD", 36, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {120, 60});
   screen->adView = ad;
