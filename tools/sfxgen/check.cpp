@@ -16,9 +16,9 @@ std::string Text(const char* fmt, Args... args) {
 }
 }  // namespace
 
-std::vector<std::string> CheckClip(const ClipSpec& spec, const WavData& wav) {
+std::vector<std::string> CheckClip(const ClipSpec& want, const WavData& wav) {
   std::vector<std::string> problems;
-  if (wav.rate != spec.rate) problems.push_back(Text("rate %d Hz, expected %d", wav.rate, spec.rate));
+  if (wav.rate != want.rate) problems.push_back(Text("rate %d Hz, expected %d", wav.rate, want.rate));
   if (wav.channels != 1) problems.push_back(Text("%d channels, expected mono", wav.channels));
   if (wav.bits != 16) problems.push_back(Text("%d bits, expected 16", wav.bits));
   const auto& s = wav.samples;
@@ -28,8 +28,8 @@ std::vector<std::string> CheckClip(const ClipSpec& spec, const WavData& wav) {
   }
 
   const double seconds = static_cast<double>(s.size()) / wav.rate;
-  if (seconds < spec.minSeconds || seconds > spec.maxSeconds)
-    problems.push_back(Text("%.3f s, expected %.2f..%.2f s", seconds, spec.minSeconds, spec.maxSeconds));
+  if (seconds < want.minSeconds || seconds > want.maxSeconds)
+    problems.push_back(Text("%.3f s, expected %.2f..%.2f s", seconds, want.minSeconds, want.maxSeconds));
 
   float peak = 0;
   float maxStep = 0;
@@ -45,7 +45,7 @@ std::vector<std::string> CheckClip(const ClipSpec& spec, const WavData& wav) {
   // Every clip, loop or not, must start from silence or its first play clicks.
   if (std::abs(s.front()) > kEdgeLimit)
     problems.push_back(Text("starts at %.4f, not silence", static_cast<double>(s.front())));
-  if (spec.loop) {
+  if (want.loop) {
     // Played back to back, the wrap is one more step: it must look like any other.
     const float wrap = std::abs(s.front() - s.back());
     if (wrap > maxStep)

@@ -17,6 +17,6 @@ inline constexpr float kPeakLimit = 0.95f;
 inline constexpr float kPeakFloor = 0.5f;
 
 /// Problems with one clip's file (empty when it passes): format, level, edges, duration.
-std::vector<std::string> CheckClip(const ClipSpec& spec, const WavData& wav);
+std::vector<std::string> CheckClip(const ClipSpec& want, const WavData& wav);
 
 }  // namespace sfxgen

@@ -144,13 +144,13 @@ void NextAttempt(Node* popup) {
 
 void RegisterPopups() {
   auto& t = engine::Templates();
-  struct Spec {
+  struct PopupLook {
     Popups popup;
     const char* title;
     std::vector<PopupButton> buttons;
   };
   PopupButton close{"CLOSE", pal::kBlue, Close};
-  std::vector<Spec> specs = {
+  std::vector<PopupLook> looks = {
       {Popups::Setting, "SETTINGS", {close}},
       {Popups::Exit, "QUIT GAME?", {{"YES", pal::kRed, [](Node*) { if (auto* w = engine::World::Current()) w->Quit(); }},
                                     {"NO", pal::kGreen, Close}}},
@@ -165,10 +165,10 @@ void RegisterPopups() {
                                    close}},
       {Popups::DailyReward, "DAILY REWARD", {close}},
   };
-  for (auto& spec : specs) {
-    std::string name(PopupName(spec.popup));
+  for (auto& look : looks) {
+    std::string name(PopupName(look.popup));
     t.Register(std::string(kPopupPrefix) + name,
-               [name, title = std::string(spec.title), buttons = spec.buttons](World& w, Node* parent) {
+               [name, title = std::string(look.title), buttons = look.buttons](World& w, Node* parent) {
                  return Popup(w, parent, name + "PopUp", title, buttons);
                });
   }
