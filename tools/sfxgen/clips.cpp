@@ -139,12 +139,12 @@ constexpr std::array<ClipSpec, 9> kClips{{
 
 std::span<const ClipSpec> AllClips() { return kClips; }
 
-Buffer RenderClip(const ClipSpec& spec) {
-  Buffer b = spec.render(spec.rate);
-  if (spec.loop) {
-    RotateToQuietStart(b, static_cast<std::size_t>(0.01 * spec.rate));
+Buffer RenderClip(const ClipSpec& clip) {
+  Buffer b = clip.render(clip.rate);
+  if (clip.loop) {
+    RotateToQuietStart(b, static_cast<std::size_t>(0.01 * clip.rate));
   } else {
-    FadeEdges(b, spec.rate, 0.001, 0.01);
+    FadeEdges(b, clip.rate, 0.001, 0.01);
   }
   Normalise(b, kPeak);
   return b;

@@ -23,7 +23,7 @@ struct ClipSpec {
 std::span<const ClipSpec> AllClips();
 
 /// The finished clip: rendered, edge-faded unless it loops, and normalised to kPeak.
-Buffer RenderClip(const ClipSpec& spec);
+Buffer RenderClip(const ClipSpec& info);
 
 /// The background music loop (music.cpp).
 Buffer RenderMusic(int rate);

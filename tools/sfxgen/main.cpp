@@ -28,15 +28,15 @@ int Generate(const fs::path& dir) {
     std::fprintf(stderr, "sfxgen: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
     return 1;
   }
-  for (const auto& spec : sfxgen::AllClips()) {
-    const sfxgen::Buffer clip = sfxgen::RenderClip(spec);
-    const std::string path = PathFor(dir, spec.id);
-    if (!sfxgen::WriteWav(path, clip, spec.rate)) {
+  for (const auto& info : sfxgen::AllClips()) {
+    const sfxgen::Buffer clip = sfxgen::RenderClip(info);
+    const std::string path = PathFor(dir, info.id);
+    if (!sfxgen::WriteWav(path, clip, info.rate)) {
       std::fprintf(stderr, "sfxgen: cannot write %s\n", path.c_str());
       return 1;
     }
-    std::printf("%-12s %7.3f s  %5d Hz  %s\n", std::string(spec.id).c_str(),
-                static_cast<double>(clip.size()) / spec.rate, spec.rate, path.c_str());
+    std::printf("%-12s %7.3f s  %5d Hz  %s\n", std::string(info.id).c_str(),
+                static_cast<double>(clip.size()) / info.rate, info.rate, path.c_str());
   }
   return 0;
 }
@@ -44,18 +44,18 @@ int Generate(const fs::path& dir) {
 int Check(const fs::path& dir) {
   int failures = 0;
   std::uintmax_t bytes = 0;
-  for (const auto& spec : sfxgen::AllClips()) {
-    const std::string path = PathFor(dir, spec.id);
+  for (const auto& info : sfxgen::AllClips()) {
+    const std::string path = PathFor(dir, info.id);
     std::string error;
     const auto wav = sfxgen::ReadWav(path, error);
     std::vector<std::string> problems;
     if (!wav) {
       problems.push_back(error);
     } else {
-      problems = sfxgen::CheckClip(spec, *wav);
+      problems = sfxgen::CheckClip(info, *wav);
       bytes += fs::file_size(path);
     }
-    const std::string id(spec.id);
+    const std::string id(info.id);
     if (problems.empty() && wav) {
       float peak = 0;
       for (float s : wav->samples) peak = std::max(peak, std::abs(s));
