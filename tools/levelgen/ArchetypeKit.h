@@ -28,7 +28,7 @@ inline Bin AddBin(Draft& d, float xl, float xr, float floor, float top, int hand
 
 /// Fills a bin's floor with balls; returns the pile's height above the pin top.
 inline float FillBin(Draft& d, const Bin& b, int count, float radius, const std::vector<int>& colours, bool grey) {
-  PackSpec s{b.innerL(), b.innerR(), PinTop(b.floor), count, radius, colours, grey};
+  PackRequest s{b.innerL(), b.innerR(), PinTop(b.floor), count, radius, colours, grey};
   PackBalls(d, s);
   return PileHeight(b.innerWidth(), count, radius);
 }
@@ -47,7 +47,7 @@ inline std::vector<int> PickColours(Rng& rng, int n) {
 }
 
 /// A ball count within [lo, hi], nearer hi as difficulty grows.
-inline int CountFor(Rng& rng, const LevelSpec& s, int lo, int hi) {
+inline int CountFor(Rng& rng, const LevelPlan& s, int lo, int hi) {
   if (hi <= lo) return lo;
   const int bottom = lo + static_cast<int>((hi - lo) * (0.3f + 0.5f * s.difficulty));
   return std::clamp(rng.Int(bottom, hi), lo, hi);

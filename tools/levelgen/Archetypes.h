@@ -11,7 +11,7 @@
 
 namespace levelgen {
 
-struct LevelSpec {
+struct LevelPlan {
   int number = 1;          // level number (challenge: index)
   bool challenge = false;
   float difficulty = 0;    // 0 (first levels) .. 1 (last levels)
@@ -19,7 +19,7 @@ struct LevelSpec {
   int colours = 2;         // distinct colours to use
 };
 
-using ArchetypeFn = std::function<Draft(Rng&, const LevelSpec&)>;
+using ArchetypeFn = std::function<Draft(Rng&, const LevelPlan&)>;
 
 struct Archetype {
   std::string name;

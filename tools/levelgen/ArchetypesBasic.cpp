@@ -10,15 +10,15 @@ using namespace kit;
 
 namespace {
 
-FunnelSpec RandomFunnel(Rng& rng) {
-  FunnelSpec f;
+FunnelShape RandomFunnel(Rng& rng) {
+  FunnelShape f;
   f.leftTop = Snap(rng.Uniform(-4.2f, -2.6f));
   f.rightTop = rng.Chance(0.5f) ? f.leftTop : Snap(rng.Uniform(-4.2f, -2.6f));
   return f;
 }
 
 // A basket near the middle; later levels move it off-centre.
-V2 RandomBasket(Rng& rng, const LevelSpec& s) {
+V2 RandomBasket(Rng& rng, const LevelPlan& s) {
   const float reach = 2.5f * s.difficulty;
   return {Snap(rng.Uniform(-reach, reach)), -8.5f};
 }
@@ -50,7 +50,7 @@ void PackOnRamp(Draft& d, V2 low, V2 high, float face, int count, float radius,
   }
 }
 
-Draft Drop(Rng& rng, const LevelSpec& s) {
+Draft Drop(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "drop";
   AddFrame(d);
@@ -72,7 +72,7 @@ Draft Drop(Rng& rng, const LevelSpec& s) {
 }
 
 // Two or three chambers side by side at their own heights.
-Draft Twin(Rng& rng, const LevelSpec& s) {
+Draft Twin(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "twin";
   AddFrame(d);
@@ -102,12 +102,12 @@ Draft Twin(Rng& rng, const LevelSpec& s) {
 }
 
 // Ramps from the side walls down towards the middle, each held by a vertical gate.
-Draft Gates(Rng& rng, const LevelSpec& s) {
+Draft Gates(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "gates";
   AddFrame(d);
   d.basket = {0, -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftTop = f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
   AddFunnel(d, f);
   const auto colours = PickColours(rng, s.colours);
@@ -140,13 +140,13 @@ Draft Gates(Rng& rng, const LevelSpec& s) {
 
 // Ramps with gates that drain into a cup over the funnel: grey balls on one
 // ramp, coloured on the other. Both gates before the cup, so they meet in it.
-Draft Mixer(Rng& rng, const LevelSpec& s) {
+Draft Mixer(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "mixer";
   AddFrame(d);
   // The basket off to one side, so the cup empties onto a slope and not onto the neck's top.
   d.basket = {Snap((rng.Chance(0.5f) ? 1 : -1) * rng.Uniform(3.2f, 3.8f)), -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftTop = Snap(rng.Uniform(-4.2f, -3.2f));
   f.rightTop = Snap(rng.Uniform(-4.2f, -3.2f));
   AddFunnel(d, f);

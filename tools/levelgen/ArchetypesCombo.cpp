@@ -106,7 +106,7 @@ float SourceHeight(const Column& c, float radius) {
 }
 
 // Builds one source between the column's walls with its lowest pin at `floor`.
-void BuildSource(Draft& d, Rng& rng, const LevelSpec& s, const Column& c, float floor,
+void BuildSource(Draft& d, Rng& rng, const LevelPlan& s, const Column& c, float floor,
                  const std::vector<int>& colours, Pins& out) {
   const float inner = c.xb - c.xa - 2 * kWallHalf;
   const float reach = c.reach;
@@ -173,8 +173,9 @@ int FunnelSide(Draft& d, int side, float top, float chute, bool trap) {
 }
 
 // Picks column widths that fit [lo, hi] with gaps between them.
-bool LayOut(Rng& rng, const LevelSpec& s, std::vector<Column>& cols, float lo, float hi) {
-  const std::vector<float> gapMin(cols.size(), 0.5f);
+bool LayOut(Rng& rng, const LevelPlan& s, std::vector<Column>& cols, float lo, float hi) {
+  // Walls are 1.2 thick: neighbours stand clearly apart.
+  const std::vector<float> gapMin(cols.size(), 2.0f);
   for (int tries = 0; tries < 8; ++tries) {
     float used = 0;
     for (std::size_t i = 0; i + 1 < cols.size(); ++i) used += gapMin[i];
@@ -205,7 +206,7 @@ bool LayOut(Rng& rng, const LevelSpec& s, std::vector<Column>& cols, float lo, f
   return false;
 }
 
-Draft Compose(Rng& rng, const LevelSpec& s, const ComposeOptions& o, const char* name) {
+Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char* name) {
   Draft d;
   d.archetype = name;
   AddFrame(d);
@@ -341,8 +342,9 @@ Draft Compose(Rng& rng, const LevelSpec& s, const ComposeOptions& o, const char*
       balls += c.balls;
       lowest = std::min(lowest, floors[static_cast<std::size_t>(i)]);
     }
-    const float xa = Snap(cols[static_cast<std::size_t>(cupFrom)].xa - 0.2f);
-    const float xb = Snap(cols[static_cast<std::size_t>(cupTo)].xb + 0.2f);
+    // Under its feeders' outer walls, so it keeps clear of any other column.
+    const float xa = cols[static_cast<std::size_t>(cupFrom)].xa;
+    const float xb = cols[static_cast<std::size_t>(cupTo)].xb;
     const float cupTop = Snap(lowest - 1.4f);
     cupFloor = Snap(cupTop - kPinHalf - PileHeight(xb - xa - 2 * kWallHalf, balls, s.radius) - rng.Uniform(0.4f, 0.8f));
     if (cupFloor < funnelHigh + 2.2f) return Broken(d, "no room for the cup");
@@ -442,18 +444,18 @@ int As(Source s) { return static_cast<int>(s); }
 int As(Hazard h) { return static_cast<int>(h); }
 
 // Grey balls over a bomb's slanted pin.
-Draft BombGrey(Rng& rng, const LevelSpec& s) {
+Draft BombGrey(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s, {.columns = 1, .source = As(Source::Grey), .hazard = As(Hazard::BombRamp)}, "bomb-grey");
 }
 
 // Grey balls over slanted pins that lead out of the level.
-Draft DeflectGrey(Rng& rng, const LevelSpec& s) {
+Draft DeflectGrey(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s, {.columns = rng.Chance(0.3f) ? 2 : 1, .hazard = As(Hazard::Deflector), .forceGrey = true},
                  "deflect-grey");
 }
 
 // A bomb kept in a shaft over the balls: pull the pin under the balls only.
-Draft BombPocket(Rng& rng, const LevelSpec& s) {
+Draft BombPocket(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s,
                  {.columns = s.number > 10 && rng.Chance(0.4f) ? 2 : 1, .source = As(Source::BombAbove),
                   .hazard = s.number > 10 && rng.Chance(0.5f) ? -1 : As(Hazard::None), .baffleChance = 0.6f},
@@ -461,7 +463,7 @@ Draft BombPocket(Rng& rng, const LevelSpec& s) {
 }
 
 // Two shafts of grey balls under coloured ones, often mirror images.
-Draft GreyRelay(Rng& rng, const LevelSpec& s) {
+Draft GreyRelay(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s,
                  {.columns = 2, .source = As(Source::Grey), .hazard = rng.Chance(0.5f) ? As(Hazard::None) : -1,
                   .mirror = rng.Chance(0.5f), .trapChance = 0.3f},
@@ -469,7 +471,7 @@ Draft GreyRelay(Rng& rng, const LevelSpec& s) {
 }
 
 // Coloured and grey chambers over a cup: both into the cup, then the cup.
-Draft CupMix(Rng& rng, const LevelSpec& s) {
+Draft CupMix(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s,
                  {.columns = s.difficulty > 0.3f && rng.Chance(0.4f) ? 3 : 2, .source = As(Source::Bin),
                   .hazard = s.difficulty > 0.2f && rng.Chance(0.5f) ? -1 : As(Hazard::None), .trapChance = 0.25f,
@@ -478,20 +480,20 @@ Draft CupMix(Rng& rng, const LevelSpec& s) {
 }
 
 // Three tiers of balls, the top one coloured: pull from the top down.
-Draft Tower(Rng& rng, const LevelSpec& s) {
-  LevelSpec small = s;
+Draft Tower(Rng& rng, const LevelPlan& s) {
+  LevelPlan small = s;
   small.radius = std::min(s.radius, 0.45f);
   return Compose(rng, small, {.columns = rng.Chance(0.3f) ? 2 : 1, .source = As(Source::Tower), .trapChance = 0.3f},
                  "tower");
 }
 
 // Two sources over two hazards, mirror images.
-Draft Twins(Rng& rng, const LevelSpec& s) {
+Draft Twins(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s, {.columns = 2, .mirror = true, .trapChance = 0.2f, .cupChance = 0.2f}, "mirror");
 }
 
 // Anything goes: up to three sources, hazards and funnel pins, more with difficulty.
-Draft Gauntlet(Rng& rng, const LevelSpec& s) {
+Draft Gauntlet(Rng& rng, const LevelPlan& s) {
   return Compose(rng, s,
                  {.forceGrey = s.difficulty > 0.3f && rng.Chance(0.6f), .forceBomb = rng.Chance(0.5f),
                   .trapChance = 0.15f + 0.35f * s.difficulty, .cupChance = 0.35f},
@@ -499,7 +501,7 @@ Draft Gauntlet(Rng& rng, const LevelSpec& s) {
 }
 
 // One source over a roof of two slanted pins, each with a bomb at its foot.
-Draft DoubleBomb(Rng& rng, const LevelSpec& s) {
+Draft DoubleBomb(Rng& rng, const LevelPlan& s) {
   Draft d = Compose(rng, s, {.columns = 1, .hazard = As(Hazard::BombRamp), .mirror = true}, "double-bomb");
   return d;
 }

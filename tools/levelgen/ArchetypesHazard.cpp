@@ -19,12 +19,12 @@ float PinSurface(V2 a, V2 b, float x) {
 
 // A shaft crossed by two pins: coloured balls on the upper one, grey balls on
 // the lower. Pull the upper first so the colours reach the greys.
-Draft GreyShaft(Rng& rng, const LevelSpec& s) {
+Draft GreyShaft(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "grey-shaft";
   AddFrame(d);
   d.basket = {Snap(rng.Uniform(-1.5f, 1.5f) * s.difficulty), -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftTop = Snap(rng.Uniform(-4.0f, -2.8f));
   f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
   AddFunnel(d, f);
@@ -54,12 +54,12 @@ Draft GreyShaft(Rng& rng, const LevelSpec& s) {
 
 // A bomb at the low end of a slanted pin, over a chute; balls above the pin.
 // Pull the bomb's pin first (it falls out of the level), then the balls'.
-Draft BombRamp(Rng& rng, const LevelSpec& s) {
+Draft BombRamp(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "bomb-ramp";
   AddFrame(d);
   d.basket = {Snap(rng.Uniform(0.0f, 1.5f)), -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftChute = 1.9f;
   f.leftTop = Snap(rng.Uniform(-3.6f, -2.6f));
   f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
@@ -90,12 +90,12 @@ Draft BombRamp(Rng& rng, const LevelSpec& s) {
 }
 
 // A slanted pin under the balls that would roll them into a chute: pull it first.
-Draft Deflector(Rng& rng, const LevelSpec& s) {
+Draft Deflector(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "deflector";
   AddFrame(d);
   d.basket = {Snap(rng.Uniform(0.0f, 1.5f)), -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftChute = 1.9f;
   f.leftTop = Snap(rng.Uniform(-3.8f, -2.8f));
   f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
@@ -122,7 +122,7 @@ Draft Deflector(Rng& rng, const LevelSpec& s) {
 }
 
 // Part of the funnel is a pin over a chute: leave it in, or the balls leave the level.
-Draft Trapdoor(Rng& rng, const LevelSpec& s) {
+Draft Trapdoor(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "trapdoor";
   AddFrame(d);

@@ -16,7 +16,7 @@ float SlantTop(V2 a, V2 b, float x) {
 }
 
 // Balls on a slanted pin inside a box, resting in its low corner.
-void SlantBin(Draft& d, Rng& rng, const LevelSpec& s, float xl, float xr, float y0, int side, int count,
+void SlantBin(Draft& d, Rng& rng, const LevelPlan& s, float xl, float xr, float y0, int side, int count,
               const std::vector<int>& colours) {
   const float slope = rng.Uniform(0.25f, 0.45f);
   const float reach = std::min(1.2f, kFrameX - std::max(std::fabs(xl), std::fabs(xr)) - 0.2f);
@@ -41,12 +41,12 @@ void SlantBin(Draft& d, Rng& rng, const LevelSpec& s, float xl, float xr, float 
   d.intended.push_back(pin);
 }
 
-Draft Diagonal(Rng& rng, const LevelSpec& s) {
+Draft Diagonal(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "diagonal";
   AddFrame(d);
   d.basket = {Snap(rng.Uniform(-1.0f, 1.0f)), -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftTop = Snap(rng.Uniform(-4.0f, -2.8f));
   f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
   AddFunnel(d, f);
@@ -68,7 +68,7 @@ Draft Diagonal(Rng& rng, const LevelSpec& s) {
 
 // A big ball over a slanted pin that rolls it onto the basket; spikes below
 // would split it into more balls than the basket takes. Leave the slant in.
-Draft BigBall(Rng& rng, const LevelSpec&) {
+Draft BigBall(Rng& rng, const LevelPlan&) {
   Draft d;
   d.archetype = "big-ball";
   AddFrame(d);
@@ -98,12 +98,12 @@ Draft BigBall(Rng& rng, const LevelSpec&) {
 }
 
 // The big ball must meet the spikes: its pieces go on to the basket.
-Draft SpikeSplit(Rng& rng, const LevelSpec& s) {
+Draft SpikeSplit(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "spike-split";
   AddFrame(d);
   d.basket = {0, -8.5f};
-  FunnelSpec f;
+  FunnelShape f;
   f.leftTop = f.rightTop = Snap(rng.Uniform(-3.6f, -2.8f));
   AddFunnel(d, f);
   const float big = 2.0f, body = Body(big);

@@ -81,28 +81,4 @@ game::ReadData ToRecord(const Draft& d, const std::vector<int>& order, int chall
   return r;
 }
 
-Draft FromRecord(const game::ReadData& r) {
-  Draft d;
-  d.archetype = "file";
-  for (const auto& line : r.Border) {
-    std::vector<V2> pts;
-    for (const auto& p : line.Points) pts.push_back({p.x, p.y});
-    d.walls.push_back(std::move(pts));
-  }
-  std::vector<game::point> sticks = r.Sticks;
-  std::stable_sort(sticks.begin(), sticks.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
-  for (const auto& s : sticks)
-    if (s.Points.size() == 2) d.pins.push_back({{s.Points[0].x, s.Points[0].y}, {s.Points[1].x, s.Points[1].y}});
-  for (const auto& b : r.Balls) {
-    int colour = 0;
-    for (std::size_t i = 0; i < Palette().size(); ++i)
-      if (Palette()[i] == b.Color) colour = static_cast<int>(i);
-    d.balls.push_back({{b.Position.x, b.Position.y}, b.Radius, colour, !b.Enabled});
-  }
-  for (const auto& b : r.Bombs) d.bombs.push_back({{b.Position.x, b.Position.y}, b.Radius});
-  for (const auto& s : r.Spikes) d.spikes.push_back({{s.Position.x, s.Position.y}, {s.Bounds.x, s.Bounds.y}});
-  d.basket = {r.Basket.x, r.Basket.y};
-  return d;
-}
-
 }  // namespace levelgen

@@ -47,7 +47,6 @@ inline constexpr float kPinHalf = 0.425f;  // pins are 0.85 thick
 inline constexpr float kBallBody = 0.9f;   // body radius per unit of Radius
 inline constexpr float kBombBody = 0.675f;
 inline constexpr float kBasketHalfWidth = 1.75f, kBasketHalfHeight = 1.5f;
-inline constexpr float kBasketInnerHalf = 1.33f;
 // Half the distance between the funnel's neck walls: the opening (less a wall)
 // is as wide as the basket takes, so balls do not queue in it.
 inline constexpr float kNeckHalf = 1.75f;
@@ -86,8 +85,5 @@ const std::vector<game::ColorData>& Palette();
 /// pulled pin gets a hint step from its middle towards its handle.
 /// challengeMoves > 0 makes it a challenge record with that many moves.
 game::ReadData ToRecord(const Draft& draft, const std::vector<int>& order, int challengeMoves);
-
-/// The draft a record describes (pins in id order), for re-solving shipped files.
-Draft FromRecord(const game::ReadData& record);
 
 }  // namespace levelgen

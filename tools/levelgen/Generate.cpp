@@ -146,8 +146,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
     const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
     Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
                     static_cast<std::uint64_t>(attempt)));
-    const LevelSpec spec = SpecFor(t.number, t.challenge, rng);
-    Draft d = FindArchetype(arch).make(rng, spec);
+    const LevelPlan plan = PlanFor(t.number, t.challenge, rng);
+    Draft d = FindArchetype(arch).make(rng, plan);
     JudgeOptions jo;
     jo.number = t.number;
     jo.challenge = t.challenge;
@@ -182,8 +182,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
 
 }  // namespace
 
-LevelSpec SpecFor(int number, bool challenge, Rng& rng) {
-  LevelSpec s;
+LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
+  LevelPlan s;
   s.number = number;
   s.challenge = challenge;
   if (challenge) {

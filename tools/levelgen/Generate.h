@@ -22,7 +22,7 @@ struct GenerateOptions {
 };
 
 /// Difficulty, ball size and colour count for a level.
-LevelSpec SpecFor(int number, bool challenge, Rng& rng);
+LevelPlan PlanFor(int number, bool challenge, Rng& rng);
 /// The archetype a level tries at an attempt (levels 1-10 teach one idea each).
 std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt);
 

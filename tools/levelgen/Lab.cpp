@@ -1,4 +1,6 @@
 // Experiments with the real game pieces, for tuning archetypes (not shipped).
+#include "Lab.h"
+
 #include <cstdio>
 #include <string>
 

@@ -20,9 +20,7 @@ void AddFrame(Draft& d) {
   d.Wall({{-kFrameX, kFrameBottom}, {-kFrameX, kFrameTop}, {kFrameX, kFrameTop}, {kFrameX, kFrameBottom}});
 }
 
-float ChuteInnerEdge(int side, float width) { return side * (kInnerX - width); }
-
-void AddFunnel(Draft& d, const FunnelSpec& s) {
+void AddFunnel(Draft& d, const FunnelShape& s) {
   const V2 b = d.basket;
   const float neckTop = b.y + 3.6f, neckBottom = b.y + 2.2f;
   for (int side : {-1, 1}) {
@@ -83,7 +81,7 @@ int BasketCapacity(float radius) {
   return 16;
 }
 
-int PackBalls(Draft& d, const PackSpec& s) {
+int PackBalls(Draft& d, const PackRequest& s) {
   const float w = s.x1 - s.x0, b = Body(s.radius);
   const RowPlan p = Plan(w, s.radius);
   const float used = p.spacing * static_cast<float>(p.perRow);

@@ -12,16 +12,14 @@ namespace levelgen {
 /// The outer frame: two side walls and a top, open at the bottom.
 void AddFrame(Draft& d);
 
-struct FunnelSpec {
+struct FunnelShape {
   float leftTop = -3.5f, rightTop = -3.5f;  // height where each side leaves the frame (or the chute)
   float leftChute = 0, rightChute = 0;      // width of an open chute beside the frame wall (0: none)
   float neckHalf = kNeckHalf;                  // half the distance between the neck walls
 };
 /// Walls from the sides down to a short vertical neck over the basket mouth.
 /// A chute side starts its wall that far from the frame, leaving a way out.
-void AddFunnel(Draft& d, const FunnelSpec& spec);
-/// x where a chute of that width ends (its inner edge, level units) on side -1 or +1.
-float ChuteInnerEdge(int side, float width);
+void AddFunnel(Draft& d, const FunnelShape& shape);
 
 /// Two vertical walls (centre lines xl < xr) from top down to bottom.
 void AddShaft(Draft& d, float xl, float xr, float top, float bottom);
@@ -30,7 +28,7 @@ void AddShaft(Draft& d, float xl, float xr, float top, float bottom);
 /// side, the handle reaches `reach` past the wall on handleSide (-1 left, +1 right).
 int AddFloorPin(Draft& d, float xl, float xr, float y, int handleSide, float reach);
 
-struct PackSpec {
+struct PackRequest {
   float x0 = 0, x1 = 0;  // inner sides of the space the balls fill
   float floor = 0;       // height of the surface they rest on
   int count = 0;
@@ -39,7 +37,7 @@ struct PackSpec {
   bool grey = false;
 };
 /// Balls in staggered rows from the floor up; returns how many rows it took.
-int PackBalls(Draft& d, const PackSpec& spec);
+int PackBalls(Draft& d, const PackRequest& request);
 
 /// Height of the top surface of a horizontal pin at y.
 inline float PinTop(float y) { return y + kPinHalf; }

@@ -7,6 +7,7 @@
 
 #include "Archetypes.h"
 #include "Generate.h"
+#include "Lab.h"
 #include "LevelText.h"
 #include "Picture.h"
 #include "Probe.h"
@@ -14,10 +15,6 @@
 #include "Workspace.h"
 #include "engine/Random.h"
 #include "game/level/LevelParser.h"
-
-namespace levelgen {
-int RunLab(const std::string&, const std::string&, float, int, const std::string&);
-}
 
 namespace {
 
@@ -123,8 +120,8 @@ int main(int argc, char** argv) {
   }
   if (tryCmd->parsed()) {
     levelgen::Rng rng(levelgen::MixSeed(seed, static_cast<std::uint64_t>(level), static_cast<std::uint64_t>(attempt)));
-    levelgen::LevelSpec spec = levelgen::SpecFor(level, challenge, rng);
-    levelgen::Draft d = levelgen::FindArchetype(arch).make(rng, spec);
+    levelgen::LevelPlan plan = levelgen::PlanFor(level, challenge, rng);
+    levelgen::Draft d = levelgen::FindArchetype(arch).make(rng, plan);
     levelgen::Workspace ws(assets);
     if (!dump.empty()) std::ofstream(dump) << levelgen::LevelText(levelgen::ToRecord(d, d.intended, challenge ? 1 : 0));
     levelgen::JudgeOptions jo;
