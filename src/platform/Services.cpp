@@ -43,4 +43,8 @@ Services& Get() { return Installed(); }
 
 void Install(const Services& services) { Installed() = WithDefaults(services); }
 
+ScopedServices::ScopedServices(const Services& replacement) : saved_(Get()) { Install(replacement); }
+
+ScopedServices::~ScopedServices() { Install(saved_); }
+
 }  // namespace platform

@@ -89,6 +89,18 @@ struct Services {
   std::function<void()> quit;  // asks the app to quit at the end of the frame
 };
 
+/// Installs services for its lifetime and puts the previous ones back after.
+class ScopedServices {
+ public:
+  explicit ScopedServices(const Services& replacement);
+  ~ScopedServices();
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+ private:
+  Services saved_;
+};
+
 /// The installed services. Before Install, and for any pointer left null by it,
 /// process-lifetime defaults stand in: a memory store, empty settings, the
 /// system clock, reachable, recording URL opener and haptics, a no-op quit.

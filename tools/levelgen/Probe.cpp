@@ -20,15 +20,6 @@
 namespace levelgen {
 namespace {
 
-class ServiceScope {
- public:
-  explicit ServiceScope(const platform::Services& s) : saved_(platform::Get()) { platform::Install(s); }
-  ~ServiceScope() { platform::Install(saved_); }
-
- private:
-  platform::Services saved_;
-};
-
 game::StickController* FindPin(engine::World& w, int id) {
   for (auto* stick : w.FindObjectsOfType<game::StickController>())
     if (stick->ID == id && !stick->destroyPending()) return stick;
@@ -67,7 +58,7 @@ ProbeResult Probe(const game::SimRequest& req, int every) {
   platform::Services services = platform::Get();
   services.store = store.get();
   services.clock = &clock;
-  ServiceScope scope(services);
+  platform::ScopedServices scope(services);
 
   if (req.mode == 1)
     game::GeneralDataManager::SetBonusLevel(req.level);

@@ -20,16 +20,6 @@ namespace game {
 
 namespace {
 
-// Restores the services installed before the run, whatever happens.
-class ServiceScope {
- public:
-  explicit ServiceScope(const platform::Services& replacement) : saved_(platform::Get()) { platform::Install(replacement); }
-  ~ServiceScope() { platform::Install(saved_); }
-
- private:
-  platform::Services saved_;
-};
-
 StickController* FindPin(engine::World& w, int id) {
   for (auto* stick : w.FindObjectsOfType<StickController>())
     if (stick->ID == id && !stick->destroyPending()) return stick;
@@ -68,7 +58,7 @@ std::vector<int> SolutionPulls() {
 struct LevelSession::Impl {
   std::unique_ptr<platform::KeyValueStore> store;
   platform::FakeClock clock{{2026, 6, 1, 12, 0, 0}};
-  std::unique_ptr<ServiceScope> scope;
+  std::unique_ptr<platform::ScopedServices> scope;
   std::unique_ptr<GameRuntime> runtime;
 };
 
@@ -79,7 +69,7 @@ LevelSession::LevelSession(const SimRequest& req) : impl_(std::make_unique<Impl>
   platform::Services services = platform::Get();
   services.store = impl_->store.get();
   services.clock = &impl_->clock;
-  impl_->scope = std::make_unique<ServiceScope>(services);
+  impl_->scope = std::make_unique<platform::ScopedServices>(services);
 
   if (req.mode == 1)
     GeneralDataManager::SetBonusLevel(req.level);
