@@ -1,11 +1,10 @@
 // drovix levels validate: every shipped level file parses cleanly, stays within
 // the limits construction relies on, and its hint steps win when played.
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "platform/WorkerPool.h"
 #include "game/level/LevelParser.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/Simulator.h"
@@ -245,142 +245,6 @@ std::string ValidateFile(const LevelFile& f, const std::string& assets) {
   return "";
 }
 
-// ---- Worker processes: the game keeps its state in globals, one simulation per process at a time.
-
-bool WriteAll(int fd, const void* data, std::size_t n) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    const ssize_t w = write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t n) {
-  char* p = static_cast<char*>(data);
-  while (n > 0) {
-    const ssize_t r = read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-struct Worker {
-  pid_t pid = -1;
-  int toChild = -1, fromChild = -1;
-  std::int64_t task = -1;
-  std::chrono::steady_clock::time_point started;
-};
-
-Worker Spawn(const std::vector<Worker>& others, const std::function<std::string(std::size_t)>& work) {
-  int down[2], up[2];
-  if (pipe(down) != 0) return {};
-  if (pipe(up) != 0) {
-    close(down[0]);
-    close(down[1]);
-    return {};
-  }
-  const pid_t pid = fork();
-  if (pid < 0) {
-    for (int fd : {down[0], down[1], up[0], up[1]}) close(fd);
-    return {};
-  }
-  if (pid == 0) {
-    // Drop the siblings' pipe ends, so each sees end-of-file when the parent closes it.
-    for (const Worker& o : others)
-      for (int fd : {o.toChild, o.fromChild})
-        if (fd >= 0) close(fd);
-    close(down[1]);
-    close(up[0]);
-    std::uint64_t index = 0;
-    while (ReadAll(down[0], &index, sizeof index)) {
-      const std::string out = work(static_cast<std::size_t>(index));
-      const std::uint64_t size = out.size();
-      if (!WriteAll(up[1], &size, sizeof size) || !WriteAll(up[1], out.data(), out.size())) break;
-    }
-    _exit(0);
-  }
-  close(down[0]);
-  close(up[1]);
-  return {pid, down[1], up[0], -1, {}};
-}
-
-void Stop(Worker& w) {
-  for (int fd : {w.toChild, w.fromChild})
-    if (fd >= 0) close(fd);
-  int status = 0;
-  if (w.pid > 0) waitpid(w.pid, &status, 0);
-  w = Worker{};
-}
-
-// Runs work(i) for each task on `jobs` processes; done(i, result, seconds) in this process.
-// A worker that dies reports "the check crashed" for its task.
-void RunWorkers(int jobs, std::size_t count, const std::function<std::string(std::size_t)>& work,
-                const std::function<void(std::size_t, const std::string&, double)>& done) {
-  std::vector<Worker> workers;
-  std::size_t next = 0, finished = 0;
-  auto give = [&](Worker& w) {
-    if (next >= count || w.toChild < 0) return;
-    const std::uint64_t index = next;
-    if (!WriteAll(w.toChild, &index, sizeof index)) return;
-    w.task = static_cast<std::int64_t>(next++);
-    w.started = std::chrono::steady_clock::now();
-  };
-  for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
-    Worker w = Spawn(workers, work);
-    if (w.pid < 0) break;
-    workers.push_back(w);
-    give(workers.back());
-  }
-  if (workers.empty()) {  // no processes to be had: check here, one by one
-    for (std::size_t i = 0; i < count; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
-      const std::string r = work(i);
-      done(i, r, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return;
-  }
-  while (finished < count) {
-    std::vector<pollfd> fds;
-    for (const auto& w : workers) fds.push_back({w.fromChild, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (std::size_t k = 0; k < workers.size(); ++k) {
-      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Worker& w = workers[k];
-      std::uint64_t size = 0;
-      std::string out;
-      bool ok = ReadAll(w.fromChild, &size, sizeof size);
-      if (ok) {
-        out.resize(size);
-        ok = ReadAll(w.fromChild, out.data(), size);
-      }
-      const std::int64_t task = w.task;
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w.started).count();
-      w.task = -1;
-      if (!ok) {
-        Stop(w);
-        w = Spawn(workers, work);
-        out = "the check crashed";
-      }
-      if (task >= 0) {
-        ++finished;
-        done(static_cast<std::size_t>(task), out, seconds);
-      }
-      give(w);
-    }
-  }
-  for (auto& w : workers) Stop(w);
-}
-
 void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
   constexpr int kWidth = 30;
   const int filled = total > 0 ? static_cast<int>(kWidth * doneCount / total) : kWidth;
@@ -407,9 +271,20 @@ int Validate(const std::string& assetsOption, int jobs) {
   const auto start = std::chrono::steady_clock::now();
   std::size_t finished = 0;
   if (tty) DrawProgress(0, files.size(), failed);
-  RunWorkers(
-      jobs, files.size(), [&](std::size_t i) { return ValidateFile(files[i], assets); },
-      [&](std::size_t i, const std::string& reason, double s) {
+  // A worker answers "<seconds>\t<reason>" (reason empty when the file passed);
+  // an empty answer means the worker died on that file.
+  platform::RunPool(
+      jobs, files.size(),
+      [&](std::size_t i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string reason = ValidateFile(files[i], assets);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return std::to_string(s) + "\t" + reason;
+      },
+      [&](std::size_t i, const std::string& answer) {
+        auto tab = answer.find('\t');
+        double s = tab == std::string::npos ? 0 : std::atof(answer.substr(0, tab).c_str());
+        std::string reason = tab == std::string::npos ? "the check crashed" : answer.substr(tab + 1);
         ++finished;
         seconds.push_back(s);
         if (reason.empty()) {

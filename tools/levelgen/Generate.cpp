@@ -15,7 +15,7 @@
 
 #include "LevelText.h"
 #include "Solver.h"
-#include "WorkerPool.h"
+#include "platform/WorkerPool.h"
 #include "Workspace.h"
 
 namespace levelgen {
@@ -237,7 +237,7 @@ int Generate(const GenerateOptions& o) {
   std::map<std::string, int> rejects, keptBy;
   const bool tty = isatty(STDERR_FILENO);
   std::unique_ptr<Workspace> ws;
-  RunPool(
+  platform::RunPool(
       o.jobs, tasks.size(),
       [&](std::size_t i) {
         if (!ws) ws = std::make_unique<Workspace>(o.assets);  // one per worker process

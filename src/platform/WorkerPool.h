@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace levelgen {
+namespace platform {
 
 /// Runs work(i) for every i in [0, count) on `jobs` worker processes (1: in
 /// this process). done(i, result) runs in this process as each finishes; a
@@ -14,4 +14,4 @@ namespace levelgen {
 void RunPool(int jobs, std::size_t count, const std::function<std::string(std::size_t)>& work,
              const std::function<void(std::size_t, const std::string&)>& done);
 
-}  // namespace levelgen
+}  // namespace platform

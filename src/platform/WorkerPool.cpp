@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "platform/WorkerPool.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <deque>
 
-namespace levelgen {
+namespace platform {
 namespace {
 
 bool WriteAll(int fd, const void* data, std::size_t n) {
@@ -131,4 +131,4 @@ void RunPool(int jobs, std::size_t count, const std::function<std::string(std::s
   for (auto& w : workers) Stop(w);
 }
 
-}  // namespace levelgen
+}  // namespace platform
