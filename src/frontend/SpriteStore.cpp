@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/TextAssets.h"
+#include "frontend/IconArt.h"
 #include "frontend/WarnOnce.h"
 
 namespace frontend {
@@ -59,6 +60,7 @@ const CachedTexture* SpriteStore::Get(const std::string& key) {
   auto it = textures_.find(key);
   if (it != textures_.end()) return it->second.texture ? &it->second : nullptr;
   CachedTexture& slot = textures_[key];
+  if (key.starts_with(art::kIconPrefix)) return Adopt(slot, key, art::PaintIcon(std::string_view(key).substr(art::kIconPrefix.size()), kIconPixels));
   std::optional<std::string> file = resolver_(key);
   if (!file) {
     WarnOnce("sprite:" + key, "texture missing: " + key);
@@ -68,6 +70,14 @@ const CachedTexture* SpriteStore::Get(const std::string& key) {
   SDL_Surface* s = IMG_Load(file->c_str());
   if (!s) {
     WarnOnce("sprite:" + key, "texture unreadable: " + key + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  return Adopt(slot, key, s);
+}
+
+const CachedTexture* SpriteStore::Adopt(CachedTexture& slot, const std::string& key, SDL_Surface* s) {
+  if (!s) {
+    WarnOnce("sprite:" + key, "texture missing: " + key);
     return nullptr;
   }
   slot.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -10,6 +10,8 @@
 
 #include "frontend/TextureCache.h"
 
+struct SDL_Surface;
+
 namespace frontend {
 
 /// Maps a sprite key to an image file, or nullopt when there is none.
@@ -32,6 +34,10 @@ class SpriteStore {
   void SetResolver(SpriteResolver resolver);
 
  private:
+  /// Painted icons are baked once at this size and scaled when drawn.
+  static constexpr int kIconPixels = 256;
+  /// Makes the slot's texture from s (freed here); nullptr, logged once, when s is null.
+  const CachedTexture* Adopt(CachedTexture& slot, const std::string& key, SDL_Surface* s);
   void Clear();
   SDL_Renderer* renderer_;
   SpriteResolver resolver_;

@@ -52,7 +52,7 @@ engine::Text* CoinPill(Node* parent, std::string name, Vec2 anchor, Vec2 pos) {
   Node* pill = Rect(parent, std::move(name), anchor, anchor, pos, {260, 96}, {1, 0.5f});
   AddImage(pill, palette::kPill, 48, false);
   Node* coin = Rect(pill, "Coin", {0, 0.5f}, {0, 0.5f}, {52, 0}, {72, 72});
-  AddImage(coin, palette::kGold, 36, false)->sprite = "";
+  AddImage(coin, palette::kWhite, 0, false)->sprite = "icon/coin";
   auto* t = Label(pill, "Amount", "0", 52, palette::kWhite, {0.5f, 0.5f}, {30, 0}, {200, 80});
   t->alignment = engine::TextAlign::Center;
   return t;

@@ -1,0 +1,156 @@
+#include "frontend/IconArt.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "frontend/PixelArt.h"
+
+namespace frontend::art {
+
+namespace {
+
+using Painter = std::function<void(Canvas&, float s)>;
+
+// Fills the shape sd(x, y) < 0 with colour fn(x, y).
+template <class Sd, class Col>
+void Fill(Canvas& cv, Sd&& sd, Col&& col) {
+  cv.Paint([&](float x, float y, Rgba& out) {
+    float cov = Cover(sd(x, y));
+    if (cov > 0) out = col(x, y);
+    return cov;
+  });
+}
+template <class Sd>
+void FillFlat(Canvas& cv, Sd&& sd, Rgba c) {
+  Fill(cv, sd, [c](float, float) { return c; });
+}
+
+constexpr Rgba kInk{0.22f, 0.13f, 0.08f, 1};
+constexpr Rgba kGold{1.0f, 0.78f, 0.16f, 1};
+constexpr Rgba kFace{1.0f, 0.82f, 0.22f, 1};
+
+void Coin(Canvas& cv, float s) {
+  float c = s / 2;
+  FillFlat(cv, [&](float x, float y) { return SdCircle(x, y, c, c, s * 0.47f); }, Shade(kGold, 0.72f));
+  Fill(cv, [&](float x, float y) { return SdCircle(x, y, c - s * 0.015f, c - s * 0.02f, s * 0.42f); },
+       [&](float x, float y) {
+         float light = Clamp01(0.5f + ((c - x) + (c - y)) / s * 0.8f);
+         return Mix(kGold, Lighten(kGold, 0.45f), light);
+       });
+  // Embossed ring and a star in the middle.
+  cv.Paint([&](float x, float y, Rgba& out) {
+    float d = std::abs(SdCircle(x, y, c, c, s * 0.33f)) - s * 0.018f;
+    out = Shade(kGold, 0.8f);
+    return Cover(d);
+  });
+  auto star = [&](float x, float y) {
+    float best = 1e9f;
+    for (int i = 0; i < 5; ++i) {
+      float a = -1.5707963f + static_cast<float>(i) * 1.2566371f;
+      float b = a + 0.6283185f, b2 = a - 0.6283185f;
+      float tx = c + std::cos(a) * s * 0.22f, ty = c + std::sin(a) * s * 0.22f;
+      float lx = c + std::cos(b) * s * 0.09f, ly = c + std::sin(b) * s * 0.09f;
+      float rx = c + std::cos(b2) * s * 0.09f, ry = c + std::sin(b2) * s * 0.09f;
+      best = std::min(best, SdTriangle(x, y, tx, ty, lx, ly, rx, ry));
+    }
+    return std::min(best, SdCircle(x, y, c, c, s * 0.095f));
+  };
+  FillFlat(cv, star, Shade(kGold, 0.82f));
+  FillFlat(cv, [&](float x, float y) { return SdCapsule(x, y, c - s * 0.25f, c - s * 0.12f, c - s * 0.12f, c - s * 0.27f, s * 0.03f); },
+           {1, 1, 1, 0.75f});
+}
+
+void GiftBox(Canvas& cv, float s) {
+  Rgba box{0.92f, 0.27f, 0.36f, 1}, ribbon{1.0f, 0.82f, 0.25f, 1};
+  float c = s / 2;
+  auto body = [&](float x, float y) { return SdRoundBox(x, y, c, s * 0.66f, s * 0.36f, s * 0.27f, s * 0.04f); };
+  auto lid = [&](float x, float y) { return SdRoundBox(x, y, c, s * 0.36f, s * 0.42f, s * 0.085f, s * 0.04f); };
+  auto shaded = [&](Rgba base) {
+    return [base, c, s](float x, float) { return Mix(Shade(base, 0.8f), Lighten(base, 0.12f), Clamp01(0.5f + (c - x) / s)); };
+  };
+  // Bow: two loops and a knot.
+  FillFlat(cv, [&](float x, float y) { return SdCapsule(x, y, c, s * 0.26f, c - s * 0.17f, s * 0.12f, s * 0.075f); }, Shade(ribbon, 0.85f));
+  FillFlat(cv, [&](float x, float y) { return SdCapsule(x, y, c, s * 0.26f, c + s * 0.17f, s * 0.12f, s * 0.075f); }, Shade(ribbon, 0.85f));
+  Fill(cv, body, shaded(box));
+  Fill(cv, lid, shaded(Lighten(box, 0.08f)));
+  FillFlat(cv, [&](float x, float y) { return std::max(body(x, y), std::abs(x - c) - s * 0.06f); }, ribbon);
+  FillFlat(cv, [&](float x, float y) { return std::max(lid(x, y), std::abs(x - c) - s * 0.07f); }, Lighten(ribbon, 0.1f));
+  FillFlat(cv, [&](float x, float y) { return SdCircle(x, y, c, s * 0.26f, s * 0.06f); }, ribbon);
+}
+
+// A face: mood > 0 smiles, < 0 frowns; extra adds a tear, a wink or an open grin.
+enum class Extra { None, Tear, Wink, Grin, Worried };
+void Face(Canvas& cv, float s, float mood, Extra extra) {
+  float c = s / 2;
+  Fill(cv, [&](float x, float y) { return SdCircle(x, y, c, c, s * 0.46f); },
+       [&](float x, float y) {
+         float light = Clamp01(0.55f + ((c - x) * 0.6f + (c - y)) / s);
+         return Mix(Shade(kFace, 0.78f), Lighten(kFace, 0.25f), light);
+       });
+  float ey = s * 0.40f, ex = s * 0.15f;
+  for (int side = -1; side <= 1; side += 2) {
+    float cx = c + static_cast<float>(side) * ex;
+    if (extra == Extra::Wink && side > 0) {
+      FillFlat(cv, [&](float x, float y) { return SdCapsule(x, y, cx - s * 0.06f, ey, cx + s * 0.06f, ey, s * 0.022f); }, kInk);
+      continue;
+    }
+    FillFlat(cv, [&](float x, float y) { return SdRoundBox(x, y, cx, ey, s * 0.045f, s * 0.07f, s * 0.045f); }, kInk);
+    if (extra == Extra::Worried) {
+      float tilt = static_cast<float>(side) * s * 0.035f;
+      FillFlat(cv, [&](float x, float y) {
+        return SdCapsule(x, y, cx - s * 0.07f, ey - s * 0.12f + tilt, cx + s * 0.07f, ey - s * 0.12f - tilt, s * 0.02f);
+      }, kInk);
+    }
+  }
+  float r = s * 0.2f;
+  if (extra == Extra::Grin) {
+    // An open mouth: the lower half of a disc.
+    FillFlat(cv, [&](float x, float y) { return std::max(SdCircle(x, y, c, s * 0.58f, r), s * 0.58f - y); }, {0.55f, 0.12f, 0.12f, 1});
+  } else {
+    // An arc: the lower part of a ring for a smile, the upper part for a frown.
+    float cy = mood > 0 ? s * 0.52f : s * 0.82f;
+    FillFlat(cv, [&](float x, float y) {
+      float ring = std::abs(SdCircle(x, y, c, cy, r)) - s * 0.028f;
+      float side = mood > 0 ? (cy + r * 0.35f) - y : y - (cy - r * 0.35f);
+      return std::max(ring, side);
+    }, kInk);
+  }
+  if (extra == Extra::Tear)
+    FillFlat(cv, [&](float x, float y) {
+      return std::min(SdCircle(x, y, c - ex, ey + s * 0.17f, s * 0.045f),
+                      SdTriangle(x, y, c - ex, ey + s * 0.06f, c - ex - s * 0.042f, ey + s * 0.16f, c - ex + s * 0.042f, ey + s * 0.16f));
+    }, {0.35f, 0.7f, 1, 1});
+}
+
+const std::map<std::string, Painter, std::less<>>& Painters() {
+  static const std::map<std::string, Painter, std::less<>> painters = {
+      {"coin", Coin},
+      {"giftbox", GiftBox},
+      {"emoji_happy_1", [](Canvas& cv, float s) { Face(cv, s, 1, Extra::None); }},
+      {"emoji_happy_2", [](Canvas& cv, float s) { Face(cv, s, 1, Extra::Grin); }},
+      {"emoji_happy_3", [](Canvas& cv, float s) { Face(cv, s, 1, Extra::Wink); }},
+      {"emoji_sad_1", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::None); }},
+      {"emoji_sad_2", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::Tear); }},
+      {"emoji_sad_3", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::Worried); }},
+  };
+  return painters;
+}
+
+}  // namespace
+
+SDL_Surface* PaintIcon(std::string_view name, int size) {
+  auto it = Painters().find(name);
+  if (it == Painters().end() || size <= 0) return nullptr;
+  Canvas cv(size, size);
+  it->second(cv, static_cast<float>(size));
+  return cv.ToSurface();
+}
+
+std::vector<std::string> IconNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, painter] : Painters()) out.push_back(name);
+  return out;
+}
+
+}  // namespace frontend::art

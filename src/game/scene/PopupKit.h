@@ -1,0 +1,43 @@
+#pragma once
+// The look every popup shares: a dimmed backdrop, a rounded panel that pops in,
+// a ribbon title and a coin counter. Each popup's own template adds the rest.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Widgets.h"
+
+namespace game::scene::popup {
+
+struct Chrome {
+  engine::Node* root = nullptr;   // the backdrop, named after the popup
+  engine::Node* panel = nullptr;  // centred card the controls go on
+  engine::Text* title = nullptr;
+  engine::Animator* animator = nullptr;  // plays "Open" on its first frame
+};
+
+struct Look {
+  std::string name;            // the root's name (PopUpClickClose compares by it)
+  std::string title;
+  engine::Vec2 panelSize{900, 1000};
+  engine::Vec2 panelOffset{0, 0};
+  bool closeOnBackdrop = false;  // a click on the backdrop closes the popup
+  /// Events of the opening animation, seconds after the popup's first frame.
+  std::vector<std::pair<float, std::function<void()>>> openEvents;
+};
+
+/// Length of the opening animation, seconds.
+constexpr float kOpenSeconds = 0.35f;
+
+Chrome Make(engine::Node* parent, const Look& look);
+/// A coin counter at the top right of the screen; *coinPos (if given) is the coin picture, where showers fly.
+engine::Text* CoinCounter(engine::Node* root, engine::Node** coinPos);
+/// A round close button ("X") at the panel's top right.
+engine::Button* CloseButton(engine::Node* panel, std::function<void()> onClick);
+/// An image showing a baked picture by sprite key (see the front end's icon art).
+engine::Image* Picture(engine::Node* parent, std::string name, std::string sprite, engine::Vec2 anchor, engine::Vec2 pos,
+                       engine::Vec2 size);
+
+}  // namespace game::scene::popup
