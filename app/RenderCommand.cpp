@@ -6,6 +6,7 @@
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/Offscreen.h"
+#include "game/play/GamePlayScreen.h"
 #include "frontend/TtfTextMetrics.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/GameRuntime.h"
@@ -76,7 +77,7 @@ Runner AddRenderCommand(CLI::App& root) {
     engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
 
     game::SimRequest req;
-    req.level = *level >= 0 ? *level : 1;
+    req.level = *level >= 0 ? *level : (popup == game::Popups::LevelUnBox ? 5 : 1);
     req.mode = *mode == "challenge" ? 1 : 0;
     req.seed = static_cast<std::uint64_t>(options->seed);
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
@@ -94,8 +95,11 @@ Runner AddRenderCommand(CLI::App& root) {
       world.RunFor(*screen == "launch" ? 2.0f : 0.5f);
     }
     if (popup != game::Popups::Null) {
+      // The winning popups animate as they do after a real win: the level is complete.
+      game::GamePlayScreen::IsLevelComplete = OverLevel(popup) && popup != game::Popups::LevelFailed;
       gm->Show_Popup(popup, true);
-      world.RunFor(0.5f);
+      // Past the opening animation, the gift-box fill and the input blocker.
+      world.RunFor(2.5f);
     }
     std::string error;
     if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   commands.push_back({root.get_subcommand("render"), render});
   app::Runner levels = app::AddLevelsCommand(root);
   commands.push_back({root.get_subcommand("levels"), levels});
+  app::Runner autoplay = app::AddAutoplayCommand(root);
+  commands.push_back({root.get_subcommand("autoplay"), autoplay});
 
   try {
     root.parse(argc, argv);

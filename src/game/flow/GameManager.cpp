@@ -5,6 +5,8 @@
 #include "engine/Gravity.h"
 #include "engine/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/CoinAnimController.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
 #include "game/play/GamePlayScreen.h"
@@ -171,6 +173,26 @@ engine::Routine GameManager::Play_Next_Game() {
   Show_Screen(Screens::GameScreen);
 }
 
+engine::Routine GameManager::GenerateCoins(engine::Vec3 pos) {
+  std::vector<engine::Ref<CoinAnimController>> coins;
+  // A fresh draw before each round: fewer coins are likelier than more.
+  for (int i = 0; i < engine::SharedRandom().Range(8, 13); ++i) {
+    Node* coin = engine::Instantiate(coinPrefab, canvas.get());
+    if (!coin) break;
+    auto* anim = coin->GetComponent<CoinAnimController>();
+    if (!anim) break;
+    anim->SetCanvasPosition(pos);
+    coins.emplace_back(anim);
+    anim->Move_Anim();
+  }
+  co_await engine::WaitSeconds{0.25f};
+  for (auto& coin : coins) {
+    if (auto* c = coin.get()) c->StartMoving = true;
+    if (auto* sound = SoundManager::Inst()) sound->Play("CoinCollect");
+    co_await engine::WaitSeconds{0.1f};
+  }
+}
+
 void GameManager::Set_Text(engine::Text* text, float padding, float maxWidth) {
   if (!text) return;
   Node* pill = text->node()->parent();
@@ -246,7 +268,10 @@ void GameManager::Update() {
     }
     return;
   }
-  if (ActivePopup == Popups::LevelComplete || ActivePopup == Popups::LevelUnBox || ActivePopup == Popups::LevelFailed)
+  // The announcement has already removed the level it came from: closing it
+  // would leave nothing on screen, so it runs its course to the challenge.
+  if (ActivePopup == Popups::LevelComplete || ActivePopup == Popups::LevelUnBox || ActivePopup == Popups::LevelFailed ||
+      ActivePopup == Popups::ChallengeLevel)
     return;
   HidePopUp(ActivePopUpObj.get());
 }

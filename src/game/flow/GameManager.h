@@ -68,6 +68,8 @@ class GameManager final : public SingletonComponent<GameManager> {
   void Rate_Link_Open();
   /// Replaces the gameplay screen by a fresh one (restart); run it on the game manager.
   engine::Routine Play_Next_Game();
+  /// The coin shower from a canvas point; run it on the game manager so it outlives the popup.
+  engine::Routine GenerateCoins(engine::Vec3 pos);
   /// Sizes a coin label's background pill (the text's parent) to the text.
   void Set_Text(engine::Text* text, float padding, float maxWidth);
   void Show_DailyReward_PopUp();

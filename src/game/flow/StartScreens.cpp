@@ -1,6 +1,7 @@
 #include "game/flow/StartScreens.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/flow/DailyRewardPopup.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "platform/Services.h"
@@ -42,8 +43,7 @@ void HomeScreen::Update_Coin_Text() {
 }
 
 void HomeScreen::Start() {
-  int today = platform::DayOfYear(platform::Get().clock->Now());
-  if (GeneralDataManager::RewardClaim() < today)
+  if (DailyRewardDue())
     if (auto* gm = GameManager::Inst()) gm->Invoke("Show_DailyReward_PopUp", 1.0f);
 }
 

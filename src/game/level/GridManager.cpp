@@ -270,6 +270,7 @@ engine::Routine GridManager::Create_Grid() {
     gm->Show_NoClick_World_Panel(false);
   }
   levelReady = true;
+  ++levelsBuilt;
 }
 
 }  // namespace game

@@ -44,6 +44,8 @@ class GridManager final : public SingletonComponent<GridManager> {
   Direction _direction = Direction::Vertical;
   /// True once the current construction has finished (the level is playable).
   bool levelReady = false;
+  /// Constructions finished so far (a driver waits for the next one).
+  int levelsBuilt = 0;
 
   /// The construction routine; the gameplay screen runs it on this component.
   engine::Routine Create_Grid();

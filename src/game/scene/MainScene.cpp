@@ -15,6 +15,7 @@
 #include "game/play/Hazards.h"
 #include "game/scene/LevelPieces.h"
 #include "game/scene/SceneKeys.h"
+#include "game/scene/FlowPopups.h"
 #include "game/scene/Screens.h"
 #include "game/scene/UiKit.h"
 
@@ -154,6 +155,9 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   gm->bombExplosion = {kBombExplosion};
   gm->ballExp = {kBallBurst};
   gm->bgColor = BackgroundColors();
+  gm->coinPrefab = {kCoin};
+  // Coins fly through a point above the middle of the screen on their way to a counter.
+  gm->coinMiddlePos = ui::Rect(canvas, "CoinMiddlePos", {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 420}, {10, 10});
 
   // The first-scene controller opens the launch screen on its first frame.
   if (openLaunchScreen) managers->AddComponent<ATT_Controller>();

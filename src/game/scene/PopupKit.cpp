@@ -38,9 +38,12 @@ Chrome Make(Node* parent, const Look& look) {
   engine::Ref<Node> panel(c.panel);
   engine::Ref<engine::Image> dim(backdrop);
   float dimAlpha = pal::kDim.a;
-  c.animator->AddClip({"Open", kOpenSeconds, false,
+  // The clip lasts until its last event, so late events still fire.
+  float length = kOpenSeconds;
+  for (const auto& [at, fn] : look.openEvents) length = std::max(length, at + 0.01f);
+  c.animator->AddClip({"Open", length, false,
                        [panel, dim, dimAlpha](float t) {
-                         float k = t / kOpenSeconds;
+                         float k = std::min(t / kOpenSeconds, 1.0f);
                          if (Node* p = panel.get()) {
                            float s = 0.6f + 0.4f * OutBack(k);
                            p->SetLocalScale({s, s, 1});
@@ -53,13 +56,15 @@ Chrome Make(Node* parent, const Look& look) {
 }
 
 engine::Text* CoinCounter(Node* root, Node** coinPos) {
-  engine::Text* amount = ui::CoinPill(root, "CoinPill", {1, 1}, {-40, -110});
+  // Top middle: clear of the level's own counter and buttons, which stay visible under the backdrop.
+  engine::Text* amount = ui::CoinPill(root, "CoinPill", {0.5f, 1}, {130, -110});
+  if (auto* pill = amount->node()->parent()->GetComponent<engine::Image>()) pill->color = {0.1f, 0.1f, 0.14f, 0.9f};
   if (coinPos) *coinPos = amount->node()->parent()->FindChild("Coin");
   return amount;
 }
 
 engine::Button* CloseButton(Node* panel, std::function<void()> onClick) {
-  auto* b = ui::MakeButton(panel, "CloseBtn", "X", pal::kRed, {1, 1}, {-20, -20}, {110, 110}, std::move(onClick), 60);
+  auto* b = ui::MakeButton(panel, "CloseBtn", "X", pal::kRed, {1, 1}, {-75, -150}, {110, 110}, std::move(onClick), 60);
   return b;
 }
 
@@ -68,6 +73,32 @@ engine::Image* Picture(Node* parent, std::string name, std::string sprite, Vec2 
   auto* img = ui::AddImage(n, pal::kWhite, 0, false);
   img->sprite = std::move(sprite);
   return img;
+}
+
+}  // namespace game::scene::popup
+
+namespace game::scene::popup {
+
+RewardButton AdRewardButton(Node* parent, std::string name, engine::Color color, Vec2 pos, Vec2 size,
+                            std::function<void()> onClick) {
+  RewardButton out;
+  out.button = ui::MakeButton(parent, std::move(name), "", color, {0.5f, 0.5f}, pos, size, std::move(onClick));
+  Node* b = out.button->node();
+  Node* badge = ui::Rect(b, "AdBadge", {0, 0.5f}, {0, 0.5f}, {70, 0}, {96, 64});
+  ui::AddImage(badge, pal::kRed, 24, false);
+  ui::Label(badge, "Text", "AD", 38, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {90, 60});
+  Picture(b, "Coin", "icon/coin", {0.5f, 0.5f}, {-size.x * 0.5f + 175, 0}, {76, 76});
+  out.amount = ui::Label(b, "Amount", "+0", 64, pal::kWhite, {0.5f, 0.5f}, {60, 0}, {size.x - 250, size.y - 20});
+  out.amount->bestFit = true;
+  return out;
+}
+
+engine::Text* CoinAmountRow(Node* parent, std::string name, Vec2 pos, int fontSize) {
+  Node* row = ui::Rect(parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {520, 120});
+  Picture(row, "Coin", "icon/coin", {0.5f, 0.5f}, {-150, 0}, {100, 100});
+  auto* amount = ui::Label(row, "Amount", "+0", fontSize, pal::kInk, {0.5f, 0.5f}, {60, 0}, {320, 110});
+  amount->bestFit = true;
+  return amount;
 }
 
 }  // namespace game::scene::popup

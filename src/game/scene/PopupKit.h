@@ -19,25 +19,39 @@ struct Chrome {
 };
 
 struct Look {
-  std::string name;            // the root's name (PopUpClickClose compares by it)
-  std::string title;
+  std::string name = {};       // the root's name (PopUpClickClose compares by it)
+  std::string title = {};
   engine::Vec2 panelSize{900, 1000};
   engine::Vec2 panelOffset{0, 0};
   bool closeOnBackdrop = false;  // a click on the backdrop closes the popup
   /// Events of the opening animation, seconds after the popup's first frame.
-  std::vector<std::pair<float, std::function<void()>>> openEvents;
+  std::vector<std::pair<float, std::function<void()>>> openEvents = {};
 };
 
 /// Length of the opening animation, seconds.
 constexpr float kOpenSeconds = 0.35f;
 
 Chrome Make(engine::Node* parent, const Look& look);
-/// A coin counter at the top right of the screen; *coinPos (if given) is the coin picture, where showers fly.
+/// A coin counter at the top of the screen; *coinPos (if given) is the coin picture, where showers fly.
 engine::Text* CoinCounter(engine::Node* root, engine::Node** coinPos);
-/// A round close button ("X") at the panel's top right.
+/// A round close button ("X") at the panel's top right, under the ribbon.
 engine::Button* CloseButton(engine::Node* panel, std::function<void()> onClick);
 /// An image showing a baked picture by sprite key (see the front end's icon art).
 engine::Image* Picture(engine::Node* parent, std::string name, std::string sprite, engine::Vec2 anchor, engine::Vec2 pos,
                        engine::Vec2 size);
+
+}  // namespace game::scene::popup
+
+namespace game::scene::popup {
+
+struct RewardButton {
+  engine::Button* button = nullptr;
+  engine::Text* amount = nullptr;  // "+N" beside the coin
+};
+/// A button that pays coins for a rewarded advert: "AD" badge, coin, amount.
+RewardButton AdRewardButton(engine::Node* parent, std::string name, engine::Color color, engine::Vec2 pos,
+                            engine::Vec2 size, std::function<void()> onClick);
+/// A row with a coin and an amount ("+N"), centred at pos; returns the amount text.
+engine::Text* CoinAmountRow(engine::Node* parent, std::string name, engine::Vec2 pos, int fontSize = 84);
 
 }  // namespace game::scene::popup

@@ -7,6 +7,7 @@
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/popups/ToastController.h"
+#include "game/scene/FlowPopups.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/UiKit.h"
 
@@ -134,14 +135,6 @@ void Close(Node* popup) {
   if (auto* gm = Gm()) gm->HidePopUp(popup);
 }
 
-// Start the next attempt of the level (the level-end popups' placeholder).
-void NextAttempt(Node* popup) {
-  if (auto* gm = Gm()) {
-    gm->StartCoroutine(gm->Play_Next_Game());
-    gm->HidePopUp(popup);
-  }
-}
-
 void RegisterPopups() {
   auto& t = engine::Templates();
   struct PopupLook {
@@ -155,15 +148,9 @@ void RegisterPopups() {
       {Popups::Exit, "QUIT GAME?", {{"YES", pal::kRed, [](Node*) { if (auto* w = engine::World::Current()) w->Quit(); }},
                                     {"NO", pal::kGreen, Close}}},
       {Popups::Shop, "SHOP", {close}},
-      {Popups::ChallengeLevel, "CHALLENGE!", {close}},
-      {Popups::LevelComplete, "LEVEL COMPLETE", {{"NEXT", pal::kGreen, NextAttempt}}},
-      {Popups::LevelUnBox, "GIFT BOX", {{"NEXT", pal::kGreen, NextAttempt}}},
-      {Popups::LevelFailed, "LEVEL FAILED", {{"RETRY", pal::kAccent, NextAttempt}}},
-      {Popups::ChallengeComp, "CHALLENGE WON", {{"NEXT", pal::kGreen, NextAttempt}}},
       {Popups::MoreGames, "MORE GAMES", {close}},
       {Popups::RateUs, "RATE US", {{"RATE", pal::kGreen, [](Node*) { if (auto* gm = Gm()) gm->Rate_Link_Open(); }},
                                    close}},
-      {Popups::DailyReward, "DAILY REWARD", {close}},
   };
   for (auto& look : looks) {
     std::string name(PopupName(look.popup));
@@ -195,6 +182,7 @@ void RegisterScreens() {
   t.Register(kGamePlay, GamePlay);
   t.Register(kToast, Toast);
   RegisterPopups();
+  RegisterFlowPopups();
 }
 
 Node* BuildLaunchScreen(Node* parent) {

@@ -14,46 +14,10 @@
 #include "game/play/GamePlayScreen.h"
 #include "game/play/StickController.h"
 #include "game/scene/GameRuntime.h"
+#include "game/scene/PlayerInput.h"
 #include "platform/Services.h"
 
 namespace game {
-
-namespace {
-
-StickController* FindPin(engine::World& w, int id) {
-  for (auto* stick : w.FindObjectsOfType<StickController>())
-    if (stick->ID == id && !stick->destroyPending()) return stick;
-  return nullptr;
-}
-
-// A press and release on a point of the pin that nothing covers.
-bool Tap(engine::World& w, StickController& stick) {
-  auto* gm = GameManager::Inst();
-  if (!gm || !gm->mainCam) return false;
-  engine::Node* pin = stick.node();
-  std::vector<float> ts;
-  for (int i = 0; i <= 18; ++i) ts.push_back(static_cast<float>(i) * 0.025f);
-  for (float t : ts) {
-    for (float sign : {1.0f, -1.0f}) {
-      engine::Vec3 p = pin->TransformPoint({0, t * sign, 0});
-      engine::Vec3 s = gm->mainCam->WorldToScreenPoint(p);
-      engine::Vec2 screen{s.x, s.y};
-      if (w.input().Pick(screen) != pin) continue;
-      w.input().Push(engine::PointerAction::Down, screen);
-      w.input().Push(engine::PointerAction::Up, screen);
-      return true;
-    }
-  }
-  return false;
-}
-
-std::vector<int> SolutionPulls() {
-  std::set<int> ids;
-  for (const auto& step : LevelDataManager::levelData.TutorialData) ids.insert(step.Id);
-  return {ids.begin(), ids.end()};
-}
-
-}  // namespace
 
 struct LevelSession::Impl {
   std::unique_ptr<platform::KeyValueStore> store;
@@ -106,10 +70,7 @@ bool LevelSession::RunUntilPlayable(float maxSeconds) {
   return grid && grid->levelReady;
 }
 
-bool LevelSession::TapPin(int id) {
-  StickController* stick = FindPin(world(), id);
-  return stick && !stick->_isStickMove && Tap(world(), *stick);
-}
+bool LevelSession::TapPin(int id) { return game::TapPin(world(), id); }
 
 SimResult Simulate(const SimRequest& req) {
   SimResult result;

@@ -1,0 +1,103 @@
+#include "game/flow/ChallengeLevelComplete.h"
+
+#include "engine/Random.h"
+#include "game/ads/AdsManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/CoinAnimController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelFailedPopUp.h"
+#include "game/flow/LevelReward.h"
+#include "game/flow/StartScreens.h"
+
+namespace game {
+
+namespace {
+void ShowCoins(engine::Text* t) {
+  if (!t) return;
+  t->text = std::to_string(GeneralDataManager::MyCoin());
+  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
+}
+int Reward() {
+  auto* gm = GameManager::Inst();
+  return gm ? gm->challengeCompleteReward : 0;
+}
+}  // namespace
+
+ChallengeLevelComplete::ChallengeLevelComplete() : titles(CheerTitles()) {}
+
+const engine::MethodTable* ChallengeLevelComplete::Methods() const {
+  static const engine::MethodTable t{DROVIX_METHOD(ChallengeLevelComplete, Non_ClickPanel)};
+  return &t;
+}
+
+void ChallengeLevelComplete::Awake() {
+  ShowRandomPicture(emojiImg.get(), levelCompleteEmoji);
+  if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
+  auto* gm = GameManager::Inst();
+  if (gm) gm->SetBackgroundColor();
+  ShowCoins(coinAmount.get());
+  if (gm && GameManager::ActiveScreen == Screens::GameScreen) gm->Show_NoClick_World_Panel(true);
+}
+
+void ChallengeLevelComplete::Start() {
+  if (auto* sound = SoundManager::Inst()) sound->Play("LevelComp");
+  if (auto* t = title.get())
+    t->text = titles[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(titles.size())))];
+  int c = Reward();
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
+  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(c);
+  if (auto* t = doubleRewardText.get()) t->text = "+" + std::to_string(2 * c);
+  ShowCoins(coinAmount.get());
+  GeneralDataManager::SetBonusLevel(GeneralDataManager::BonusLevel() + 1);
+  Invoke("Non_ClickPanel", 2.0f);
+}
+
+void ChallengeLevelComplete::Non_ClickPanel() {
+  if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
+}
+
+void ChallengeLevelComplete::On_Home_Btn_Click() {
+  GameManager::CurrentMode = CurrentModes::Basic;
+  auto* gm = GameManager::Inst();
+  if (!gm) return;
+  gm->Show_Screen(Screens::HomeScreen);
+  gm->HidePopUp(node());
+}
+
+void ChallengeLevelComplete::On_Next_Btn_Click() {
+  GameManager::CurrentMode = CurrentModes::Basic;
+  StartCoroutine(Play_Next_Game());
+}
+
+engine::Routine ChallengeLevelComplete::Play_Next_Game() { return RestartLevelThenClose(*this); }
+
+void ChallengeLevelComplete::On_Double_Reward_Btn_Click() {
+  engine::Ref<ChallengeLevelComplete> self(this);
+  if (auto* ads = AdsManager::Inst())
+    ads->RequestAndLoadRewardedAd([self] {
+      if (auto* p = self.get()) p->Get_Double_Reward();
+    });
+}
+
+void ChallengeLevelComplete::Get_Double_Reward() {
+  auto* gm = GameManager::Inst();
+  if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
+  int c = Reward();
+  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(2 * c);
+  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  if (gm) gm->Make_Toast("Reward Doubled!");
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
+  ShowCoins(coinAmount.get());
+  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+}
+
+void ChallengeLevelComplete::OnDestroy() {
+  if (GeneralDataManager::IsQuiting) return;
+  if (auto* gm = GameManager::Inst()) {
+    gm->Show_NoClick_Panel(false);
+    gm->Show_NoClick_World_Panel(false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,151 @@
+#include "game/flow/LevelCompletePopUp.h"
+
+#include "engine/World.h"
+#include "game/ads/AdsManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/flow/CoinAnimController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelReward.h"
+#include "game/flow/StartScreens.h"
+
+namespace game {
+
+namespace {
+void ShowCoins(engine::Text* t) {
+  if (!t) return;
+  t->text = std::to_string(GeneralDataManager::MyCoin());
+  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
+}
+}  // namespace
+
+const engine::MethodTable* LevelCompletePopUp::Methods() const {
+  static const engine::MethodTable t{DROVIX_METHOD(LevelCompletePopUp, Non_ClickPanel)};
+  return &t;
+}
+
+void LevelCompletePopUp::Awake() {
+  if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
+  auto* gm = GameManager::Inst();
+  if (gm) {
+    // The reward of the challenge that may follow this level.
+    gm->challengeCompleteReward = LevelReward(GeneralDataManager::LevelNumber());
+    gm->SetBackgroundColor();
+  }
+  ShowCoins(coinAmount.get());
+  if (gm) gm->Show_NoClick_World_Panel(true);
+}
+
+void LevelCompletePopUp::Start() {
+  int level = GeneralDataManager::LevelNumber();
+  if (auto* t = nextBtnText.get()) t->text = "Next";
+  if (auto* box = giftBox.get()) box->fillAmount = static_cast<float>((level - 1) % 5) / 5.0f;
+  if (auto* sound = SoundManager::Inst()) sound->Play("LevelComp");
+  if (auto* t = title.get()) t->text = RandomCheer();
+  if (auto* t = levelTxt.get()) t->text = LevelCaption(level);
+  _myReward = LevelReward(level);
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
+  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(_myReward);
+  if (auto* t = doubleRewardText.get()) t->text = "+" + std::to_string(2 * _myReward);
+  ShowCoins(coinAmount.get());
+  AdvanceLevelNumber();
+  Invoke("Non_ClickPanel", 1.5f);
+}
+
+void LevelCompletePopUp::Non_ClickPanel() {
+  if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
+}
+
+engine::Tween FillGiftBox(engine::Image& giftBox) {
+  // LevelNumber has already moved on: k is the won level's place in its cycle of five.
+  int k = (GeneralDataManager::LevelNumber() - 1) % 5;
+  float to = k == 0 ? 1.0f : static_cast<float>(k) / 5.0f;
+  engine::Ref<engine::Image> box(&giftBox);
+  return engine::tween::To(
+             *giftBox.node(), [box] { return box ? box->fillAmount : 0.0f; },
+             [box](float v) {
+               if (box) box->fillAmount = v;
+             },
+             to, 0.5f)
+      .SetEase(engine::Ease::Linear);
+}
+
+void LevelCompletePopUp::Do_Fill_Image_Anim() {
+  if (auto* box = giftBox.get()) FillGiftBox(*box);
+}
+
+void LevelCompletePopUp::On_Double_Reward_Btn_Click() {
+  engine::Ref<LevelCompletePopUp> self(this);
+  if (auto* ads = AdsManager::Inst())
+    ads->RequestAndLoadRewardedAd([self] {
+      if (auto* p = self.get()) p->Get_Double_Reward();
+    });
+}
+
+void LevelCompletePopUp::Get_Double_Reward() {
+  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(2 * _myReward);
+  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  auto* gm = GameManager::Inst();
+  if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
+  ShowCoins(coinAmount.get());
+  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+}
+
+void LevelCompletePopUp::On_Home_Btn_Click() {
+  engine::Ref<LevelCompletePopUp> self(this);
+  auto goHome = [self] {
+    auto* p = self.get();
+    auto* gm = GameManager::Inst();
+    if (!p || !gm) return;
+    gm->Show_Screen(Screens::HomeScreen);
+    gm->HidePopUp(p->node());
+  };
+  if (auto* ads = AdsManager::Inst())
+    ads->ShowInterstitialAd("LevelComplete", goHome);
+  else
+    goHome();
+}
+
+void ContinueAfterLevel(engine::Component& popup, std::function<engine::Routine()> playNext) {
+  engine::Ref<engine::Component> self(&popup);
+  auto next = [self, playNext] {
+    auto* p = self.get();
+    auto* gm = GameManager::Inst();
+    if (!p || !gm) return;
+    // LevelNumber is already the next level: k is the won level's place in its cycle of four.
+    int k = (GeneralDataManager::LevelNumber() - 1) % GameManager::challengeLevelInterval;
+    if (k != 0) {
+      GameManager::CurrentMode = CurrentModes::Basic;
+      p->StartCoroutine(playNext());
+    } else {
+      GameManager::CurrentMode = CurrentModes::Challenge;
+      gm->Show_Popup(Popups::ChallengeLevel, true);
+    }
+  };
+  if (auto* ads = AdsManager::Inst())
+    ads->ShowInterstitialAd("LevelComplete", next);
+  else
+    next();
+}
+
+void LevelCompletePopUp::On_Next_Btn_Click() {
+  ContinueAfterLevel(*this, [this] { return Play_Next_Game(); });
+}
+
+engine::Routine LevelCompletePopUp::Play_Next_Game() {
+  auto* gm = GameManager::Inst();
+  if (!gm) co_return;
+  if (engine::Node* screen = GameManager::ActiveScreenObj.get()) world()->Destroy(screen);
+  co_await engine::EndOfFrame{};
+  GameManager::ActiveScreen = Screens::HomeScreen;
+  gm->Show_Screen(Screens::GameScreen);
+  gm->HidePopUp(node());
+}
+
+void LevelCompletePopUp::OnDestroy() {
+  if (GeneralDataManager::IsQuiting) return;
+  if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
+}
+
+}  // namespace game

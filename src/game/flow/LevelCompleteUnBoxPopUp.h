@@ -1,0 +1,41 @@
+#pragma once
+// After every fifth won basic level: the gift box fills up, and only a
+// rewarded advert opens it and pays the level's reward.
+#include "engine/ui/Animator.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/SingletonComponent.h"
+
+namespace game {
+
+class LevelCompleteUnBoxPopUp final : public SingletonComponent<LevelCompleteUnBoxPopUp> {
+ public:
+  engine::Ref<engine::Node> coinPos;     // the popup's coin counter: showers fly there
+  engine::Ref<engine::Node> rewardCoin;  // where the shower starts
+  engine::Ref<engine::Node> rewardItem;  // shown once the box is full
+  engine::Ref<engine::Text> levelTxt, title, rewardAmountTxt, coinAmount;
+  engine::Ref<engine::Image> giftBox;
+  engine::Ref<engine::Animator> myAnimator;  // trigger "Fill" plays the unboxing
+  int _myReward = 0;
+
+  void Do_Fill_Image_Anim();
+  void On_Home_Btn_Click();
+  void On_Next_Btn_Click();
+  void On_UnBlock_Box_Click();
+  void UnBox_Reward_Claim();
+  /// Makes the buttons usable (scheduled 2 s after the first frame).
+  void Non_ClickPanel();
+  /// End of the fill: the reward is shown.
+  void Complete();
+  /// Called by the unboxing animation: pays the reward.
+  void Give_Coin();
+  engine::Routine Play_Next_Game();
+
+  // Own creation step: never registered, Inst() searches.
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  const engine::MethodTable* Methods() const override;
+  std::string_view TypeName() const override { return "LevelCompleteUnBoxPopUp"; }
+};
+
+}  // namespace game

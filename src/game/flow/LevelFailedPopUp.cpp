@@ -1,0 +1,84 @@
+#include "game/flow/LevelFailedPopUp.h"
+
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "game/ads/AdsManager.h"
+#include "game/flow/CoinAnimController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelReward.h"
+
+namespace game {
+
+namespace {
+void ShowCoins(engine::Text* t) {
+  if (!t) return;
+  t->text = std::to_string(GeneralDataManager::MyCoin());
+  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
+}
+}  // namespace
+
+void ShowRandomPicture(engine::Image* image, const std::vector<std::string>& pictures) {
+  if (!image || pictures.empty()) return;
+  image->sprite = pictures[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(pictures.size())))];
+}
+
+void LevelFailedPopUp::Awake() {
+  if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
+  ShowRandomPicture(emojiImg.get(), levelFailedEmoji);
+  ShowCoins(coinAmount.get());
+  if (auto* gm = GameManager::Inst()) gm->Show_NoClick_World_Panel(true);
+}
+
+void LevelFailedPopUp::Start() {
+  if (auto* t = levelNum.get())
+    t->text = GameManager::CurrentMode == CurrentModes::Challenge ? "Challenge Failed"
+                                                                   : LevelCaption(GeneralDataManager::LevelNumber());
+  if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
+}
+
+void LevelFailedPopUp::On_Home_Btn_Click() {
+  auto* gm = GameManager::Inst();
+  if (!gm) return;
+  gm->Show_Screen(Screens::HomeScreen);
+  gm->HidePopUp(node());
+}
+
+engine::Routine RestartLevelThenClose(engine::Component& popup) {
+  engine::Ref<engine::Component> self(&popup);
+  if (engine::Node* screen = GameManager::ActiveScreenObj.get()) popup.world()->Destroy(screen);
+  co_await engine::EndOfFrame{};
+  GameManager::ActiveScreen = Screens::HomeScreen;
+  if (auto* gm = GameManager::Inst()) gm->Show_Screen(Screens::GameScreen);
+  co_await engine::EndOfFrame{};
+  if (auto* gm = GameManager::Inst(); gm && self) gm->HidePopUp(self->node());
+}
+
+void LevelFailedPopUp::On_Next_Btn_Click() { StartCoroutine(Play_Next_Game()); }
+
+engine::Routine LevelFailedPopUp::Play_Next_Game() { return RestartLevelThenClose(*this); }
+
+void LevelFailedPopUp::On_FreeReward_Btn_Click() {
+  engine::Ref<LevelFailedPopUp> self(this);
+  if (auto* ads = AdsManager::Inst())
+    ads->RequestAndLoadRewardedAd([self] {
+      if (auto* p = self.get()) p->Get_Level_Failed_Reward();
+    });
+}
+
+void LevelFailedPopUp::Get_Level_Failed_Reward() {
+  if (engine::Node* n = rewardInstructionText.get()) n->SetActive(false);
+  if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + 100);
+  ShowCoins(coinAmount.get());
+}
+
+void LevelFailedPopUp::OnDestroy() {
+  if (GeneralDataManager::IsQuiting) return;
+  if (auto* gm = GameManager::Inst()) {
+    gm->Show_NoClick_Panel(false);
+    gm->Show_NoClick_World_Panel(false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// After a lost level (basic or challenge): retry the same level, go home, or
+// take 100 coins per rewarded advert.
+#include <string>
+#include <vector>
+
+#include "engine/ui/Widgets.h"
+#include "game/flow/SingletonComponent.h"
+
+namespace game {
+
+class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
+ public:
+  engine::Ref<engine::Node> coinPos;    // the popup's coin counter: showers fly there
+  engine::Ref<engine::Text> levelNum, coinAmount;
+  engine::Ref<engine::Node> coinReward;  // where the shower starts
+  engine::Ref<engine::Node> rewardInstructionText;
+  std::vector<std::string> levelFailedEmoji;  // sprite keys; one is shown
+  engine::Ref<engine::Image> emojiImg;
+
+  void On_Home_Btn_Click();
+  /// Retry.
+  void On_Next_Btn_Click();
+  void On_FreeReward_Btn_Click();
+  void Get_Level_Failed_Reward();
+  engine::Routine Play_Next_Game();
+
+  // Own creation step: never registered, Inst() searches.
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  std::string_view TypeName() const override { return "LevelFailedPopUp"; }
+};
+
+/// Replaces the gameplay screen by a fresh one, then closes `popup` a frame later.
+engine::Routine RestartLevelThenClose(engine::Component& popup);
+/// Shows one sprite of `pictures`, drawn uniformly (nothing when the list is empty).
+void ShowRandomPicture(engine::Image* image, const std::vector<std::string>& pictures);
+
+}  // namespace game

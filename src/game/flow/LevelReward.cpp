@@ -1,0 +1,34 @@
+#include "game/flow/LevelReward.h"
+
+#include "engine/Random.h"
+#include "game/flow/GeneralDataManager.h"
+
+namespace game {
+
+int LevelReward(int level) {
+  auto& rng = engine::SharedRandom();
+  // Range draws are half-open: (12, 17) is 12..16.
+  if (level <= 20) return 10 * rng.Range(12, 17);
+  if (level <= 60) return 10 * rng.Range(15, 21);
+  return 10 * rng.Range(18, 31);
+}
+
+const std::array<std::string, 5>& CheerTitles() {
+  static const std::array<std::string, 5> titles = {"AMAZING!", "FABULOUS!", "EXCELLENT!", "GREAT!", "MARVELLOUS!"};
+  return titles;
+}
+
+const std::string& RandomCheer() {
+  return CheerTitles()[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(CheerTitles().size())))];
+}
+
+std::string LevelCaption(int level) { return "Level  " + std::to_string(level); }
+
+void AdvanceLevelNumber() {
+  GeneralDataManager::SetLevelNumber(GeneralDataManager::LevelNumber() + 1);
+  // Files 1..499 on the first pass, then 100..499 again and again.
+  if (GeneralDataManager::LevelNumber() - 400 * GeneralDataManager::LevelMultiplayer() == 500)
+    GeneralDataManager::SetLevelMultiplayer(GeneralDataManager::LevelMultiplayer() + 1);
+}
+
+}  // namespace game

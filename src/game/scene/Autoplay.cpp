@@ -1,0 +1,212 @@
+#include "game/scene/Autoplay.h"
+
+#include "engine/World.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/level/GridManager.h"
+#include "game/scene/PlayerInput.h"
+
+namespace game {
+
+namespace {
+
+class Player {
+ public:
+  Player(engine::World& w, const AutoplayOptions& o,
+         const std::function<void(const AutoplayLevel&, const AutoplayResult&)>& onLevel)
+      : w_(w), o_(o), onLevel_(onLevel) {}
+
+  AutoplayResult Run() {
+    lastProgress_ = w_.time().time;
+    while (!done_) {
+      w_.Tick(engine::kHeadlessFrameTime);
+      Act();
+      if (w_.time().time - lastProgress_ > o_.stuckSeconds) {
+        result_.stuck = Waiting();
+        break;
+      }
+      if (w_.quitRequested()) {
+        result_.stuck = "the app quit";
+        break;
+      }
+    }
+    result_.ok = done_;
+    result_.simSeconds = w_.time().time;
+    return result_;
+  }
+
+ private:
+  double Now() const { return w_.time().time; }
+  void Progress() { lastProgress_ = Now(); }
+  bool Press(const char* name) { return PressButton(w_, FindShown(w_, name)); }
+  bool Shown(const char* name) { return FindShown(w_, name) != nullptr; }
+
+  // Once per popup object: which reward offers were taken, when it opened.
+  void NotePopup() {
+    engine::Node* popup = GameManager::ActivePopUpObj.get();
+    if (popup == popup_.get() && popup) return;
+    popup_ = popup;
+    offerTaken_ = false;
+    offerAt_ = 0;
+    coinsAtOffer_ = 0;
+    recorded_ = false;
+  }
+
+  // Takes the popup's reward offer once (with --watch-ads); true while it waits for the reward.
+  bool TakeOffer(const char* button) {
+    if (!o_.watchAds) return false;
+    if (!offerTaken_) {
+      if (!Shown(button)) return false;
+      if (!Press(button)) return true;  // shown but not yet pressable (the blocker is up)
+      offerTaken_ = true;
+      offerAt_ = Now();
+      coinsAtOffer_ = GeneralDataManager::MyCoin();
+      return true;
+    }
+    // Wait for the coins (or give up on an advert that never paid).
+    return GeneralDataManager::MyCoin() == coinsAtOffer_ && Now() - offerAt_ < 3.0;
+  }
+
+  void Record(const char* outcome) {
+    if (recorded_) return;
+    recorded_ = true;
+    bool challenge = GameManager::CurrentMode == CurrentModes::Challenge;
+    pending_ = {challenge ? playedBonus_ : playedLevel_, challenge ? "challenge" : "basic", outcome, 0};
+    Progress();
+  }
+
+  // The player leaves the level's popup: the level is over for good.
+  void Leave() {
+    pending_.coins = GeneralDataManager::MyCoin();
+    if (pending_.outcome == "won")
+      ++(pending_.mode == "basic" ? result_.basicWon : result_.challengesWon);
+    else
+      ++result_.losses;
+    result_.levels.push_back(pending_);
+    if (onLevel_) onLevel_(pending_, result_);
+    if (pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon >= o_.levels) done_ = true;
+  }
+
+  void Act() {
+    // An advert on screen takes all input; close it once it lets us.
+    if (Press("AdCloseBtn")) return;
+    NotePopup();
+    switch (GameManager::ActivePopup) {
+      case Popups::DailyReward:
+        if (Press("ClaimBtn")) return;
+        if (Shown("ClaimBtn")) return;
+        if (TakeOffer("DoubleRewardBtn")) return;
+        Press("CloseBtn");
+        return;
+      case Popups::LevelComplete:
+      case Popups::ChallengeComp:
+        Record("won");
+        if (TakeOffer("DoubleRewardBtn")) return;
+        Finish("NextBtn");
+        return;
+      case Popups::LevelUnBox:
+        Record("won");
+        if (TakeOffer("UnboxBtn")) return;
+        Finish("NextBtn");
+        return;
+      case Popups::LevelFailed:
+        Record("lost");
+        if (TakeOffer("FreeRewardBtn")) return;
+        Finish("RetryBtn");
+        return;
+      case Popups::ChallengeLevel: return;  // it starts the challenge by itself
+      case Popups::Null: break;
+      default:
+        // Anything else that opens on its own (the rate popup) is closed.
+        if (!Press("CloseBtn") && !Press("NoBtn")) w_.input().PressBack();
+        return;
+    }
+    switch (GameManager::ActiveScreen) {
+      case Screens::LaunchScreen: return;
+      case Screens::HomeScreen:
+        // The first time home shows, wait for the daily reward, which opens 1 s later when due.
+        if (homeShownAt_ < 0) homeShownAt_ = Now();
+        if (Now() - homeShownAt_ < 1.5) return;
+        if (Press("PlayBtn")) Progress();
+        return;
+      case Screens::GameScreen: Play(); return;
+    }
+  }
+
+  // Presses the button that leaves the popup, once it can be pressed.
+  void Finish(const char* button) {
+    if (!recorded_ || (left_.get() && left_.get() == popup_.get())) return;
+    // The last level: its popup has paid; the player stops here.
+    bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
+    if (last ? !CanPress(w_, FindShown(w_, button)) : !Press(button)) return;
+    left_ = popup_;
+    Leave();
+  }
+
+  void Play() {
+    auto* grid = GridManager::Inst();
+    engine::Node* screen = GameManager::ActiveScreenObj.get();
+    if (!grid || !screen) return;
+    if (screen != level_.get()) {
+      level_ = screen;
+      builtBefore_ = grid->levelsBuilt;
+      pulls_.clear();
+      next_ = 0;
+      return;
+    }
+    // Wait for this screen's own construction, not the last level's.
+    if (grid->levelsBuilt == builtBefore_ || !grid->levelReady) return;
+    if (builtBefore_ >= 0) {
+      builtBefore_ = -1;
+      pulls_ = SolutionPulls();
+      next_ = 0;
+      nextPullAt_ = Now() + o_.gap;
+      playedLevel_ = GeneralDataManager::LevelNumber();
+      playedBonus_ = GeneralDataManager::BonusLevel();
+      Progress();
+    }
+    if (next_ < pulls_.size() && Now() + 1e-9 >= nextPullAt_) {
+      TapPin(w_, pulls_[next_++]);
+      nextPullAt_ += o_.gap;
+    }
+  }
+
+  std::string Waiting() const {
+    std::string where = std::string(ScreenName(GameManager::ActiveScreen));
+    if (GameManager::ActivePopup != Popups::Null) where += " with the " + std::string(PopupName(GameManager::ActivePopup)) + " popup";
+    if (GameManager::ActiveScreen == Screens::GameScreen && GameManager::ActivePopup == Popups::Null)
+      return "level " + std::to_string(GeneralDataManager::LevelNumber()) + " did not end (" + where + ")";
+    return "stuck on " + where;
+  }
+
+  engine::World& w_;
+  const AutoplayOptions& o_;
+  const std::function<void(const AutoplayLevel&, const AutoplayResult&)>& onLevel_;
+  AutoplayResult result_;
+  bool done_ = false;
+  double lastProgress_ = 0;
+
+  engine::Ref<engine::Node> popup_;
+  engine::Ref<engine::Node> left_;  // the popup the player has already left
+  bool offerTaken_ = false, recorded_ = false;
+  double offerAt_ = 0;
+  int coinsAtOffer_ = 0;
+  AutoplayLevel pending_;
+
+  engine::Ref<engine::Node> level_;
+  std::vector<int> pulls_;
+  std::size_t next_ = 0;
+  double nextPullAt_ = 0;
+  int playedLevel_ = 0, playedBonus_ = 0;
+  int builtBefore_ = -1;  // constructions done when this level's screen appeared; -1 once it is built
+  double homeShownAt_ = -1;
+};
+
+}  // namespace
+
+AutoplayResult Autoplay(engine::World& world, const AutoplayOptions& options,
+                        const std::function<void(const AutoplayLevel&, const AutoplayResult&)>& onLevel) {
+  return Player(world, options, onLevel).Run();
+}
+
+}  // namespace game
