@@ -53,13 +53,14 @@ TEST_F(GameManagerTest, AnotherPopupDestroysTheOpenOne) {
   EXPECT_EQ(PopupObjects(), 1);
 }
 
+// The challenge announcement has already removed its level: the back key lets it run.
 TEST_F(GameManagerTest, EveryPopupValueOpensAndTheBackKeyAnswersIt) {
   struct Case {
     Popups popup;
     bool backCloses;
   };
   for (Case c : {Case{Popups::Setting, true}, Case{Popups::Exit, true}, Case{Popups::Shop, true},
-                 Case{Popups::ChallengeLevel, true}, Case{Popups::LevelComplete, false}, Case{Popups::LevelUnBox, false},
+                 Case{Popups::ChallengeLevel, false}, Case{Popups::LevelComplete, false}, Case{Popups::LevelUnBox, false},
                  Case{Popups::LevelFailed, false}, Case{Popups::ChallengeComp, false}, Case{Popups::MoreGames, true},
                  Case{Popups::RateUs, true}, Case{Popups::DailyReward, true}}) {
     gm->Show_Popup(c.popup, true);
