@@ -38,10 +38,10 @@ engine::Node* FindShownUnder(engine::Node* n, std::string_view name) {
 
 }  // namespace
 
-bool TapPin(engine::World& w, int id) {
+std::optional<engine::Vec2> PinTapPoint(engine::World& w, int id) {
   StickController* stick = FindPin(w, id);
   auto* gm = GameManager::Inst();
-  if (!stick || stick->_isStickMove || !gm || !gm->mainCam) return false;
+  if (!stick || stick->_isStickMove || !gm || !gm->mainCam) return std::nullopt;
   engine::Node* pin = stick->node();
   // Along the pin from its middle outwards, both ways, until a point is uncovered.
   for (int i = 0; i <= 18; ++i) {
@@ -50,13 +50,18 @@ bool TapPin(engine::World& w, int id) {
       engine::Vec3 p = pin->TransformPoint({0, t * sign, 0});
       engine::Vec3 s = gm->mainCam->WorldToScreenPoint(p);
       engine::Vec2 screen{s.x, s.y};
-      if (w.input().Pick(screen) != pin) continue;
-      w.input().Push(engine::PointerAction::Down, screen);
-      w.input().Push(engine::PointerAction::Up, screen);
-      return true;
+      if (w.input().Pick(screen) == pin) return screen;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+bool TapPin(engine::World& w, int id) {
+  std::optional<engine::Vec2> at = PinTapPoint(w, id);
+  if (!at) return false;
+  w.input().Push(engine::PointerAction::Down, *at);
+  w.input().Push(engine::PointerAction::Up, *at);
+  return true;
 }
 
 std::vector<int> SolutionPulls() {
@@ -65,8 +70,7 @@ std::vector<int> SolutionPulls() {
   return {ids.begin(), ids.end()};
 }
 
-namespace {
-std::optional<engine::Vec2> PressPoint(engine::World& w, engine::Node* button) {
+std::optional<engine::Vec2> ButtonPressPoint(engine::World& w, engine::Node* button) {
   if (!button || !button->activeInHierarchy()) return std::nullopt;
   auto* b = button->GetComponent<engine::Button>();
   auto* rt = button->GetComponent<engine::RectTransform>();
@@ -76,12 +80,11 @@ std::optional<engine::Vec2> PressPoint(engine::World& w, engine::Node* button) {
   if (!hit || !IsWithin(hit, button)) return std::nullopt;
   return screen;
 }
-}  // namespace
 
-bool CanPress(engine::World& w, engine::Node* button) { return PressPoint(w, button).has_value(); }
+bool CanPress(engine::World& w, engine::Node* button) { return ButtonPressPoint(w, button).has_value(); }
 
 bool PressButton(engine::World& w, engine::Node* button) {
-  std::optional<engine::Vec2> at = PressPoint(w, button);
+  std::optional<engine::Vec2> at = ButtonPressPoint(w, button);
   if (!at) return false;
   engine::Vec2 screen = *at;
   w.input().Push(engine::PointerAction::Down, screen);

@@ -2,8 +2,11 @@
 // What a player does, done through the real pointer path: taps on pins and
 // presses on buttons go through the input queue and the pickers, so anything
 // covering them (a blocker, a popup) stops them as it would stop a finger.
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "engine/Math.h"
 
 namespace engine {
 class Node;
@@ -12,6 +15,11 @@ class World;
 
 namespace game {
 
+/// A screen point (pixels, origin bottom-left) where a tap reaches pin `id`, or
+/// nullopt when the pin is gone, already sliding out, or covered everywhere.
+std::optional<engine::Vec2> PinTapPoint(engine::World& world, int id);
+/// The button's centre when a finger there would press it (shown, interactable, not covered).
+std::optional<engine::Vec2> ButtonPressPoint(engine::World& world, engine::Node* button);
 /// Queues a tap on a point of pin `id` that nothing covers; false when the pin
 /// is gone, already sliding out, or covered everywhere.
 bool TapPin(engine::World& world, int id);
