@@ -46,8 +46,8 @@ void ChallengeLevelComplete::Start() {
     t->text = titles[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(titles.size())))];
   int c = Reward();
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
-  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(c);
-  if (auto* t = doubleRewardText.get()) t->text = "+" + std::to_string(2 * c);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(c);
+  if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * c);
   ShowCoins(coinAmount.get());
   GeneralDataManager::SetBonusLevel(GeneralDataManager::BonusLevel() + 1);
   Invoke("Non_ClickPanel", 2.0f);
@@ -84,7 +84,7 @@ void ChallengeLevelComplete::Get_Double_Reward() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
   int c = Reward();
-  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(2 * c);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * c);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
   if (gm) gm->Make_Toast("Reward Doubled!");
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);

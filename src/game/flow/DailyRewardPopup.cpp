@@ -5,6 +5,7 @@
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelReward.h"
 #include "game/flow/StartScreens.h"
 #include "platform/Services.h"
 
@@ -18,7 +19,7 @@ bool DailyRewardDue() { return GeneralDataManager::RewardClaim() != Today(); }
 
 void DailyRewardPopup::Start() {
   _dailyReward = 10 * engine::SharedRandom().Range(8, 16);  // 80..150
-  if (auto* t = rewardAmount.get()) t->text = "+" + std::to_string(_dailyReward);
+  if (auto* t = rewardAmount.get()) t->text = RewardText(_dailyReward);
   if (auto* t = headerCoin.get()) {
     t->text = std::to_string(GeneralDataManager::MyCoin());
     if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);

@@ -45,8 +45,8 @@ void LevelCompletePopUp::Start() {
   if (auto* t = levelTxt.get()) t->text = LevelCaption(level);
   _myReward = LevelReward(level);
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
-  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(_myReward);
-  if (auto* t = doubleRewardText.get()) t->text = "+" + std::to_string(2 * _myReward);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(_myReward);
+  if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * _myReward);
   ShowCoins(coinAmount.get());
   AdvanceLevelNumber();
   Invoke("Non_ClickPanel", 1.5f);
@@ -83,7 +83,7 @@ void LevelCompletePopUp::On_Double_Reward_Btn_Click() {
 }
 
 void LevelCompletePopUp::Get_Double_Reward() {
-  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(2 * _myReward);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * _myReward);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));

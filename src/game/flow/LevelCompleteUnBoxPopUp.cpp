@@ -42,7 +42,7 @@ void LevelCompleteUnBoxPopUp::Start() {
   if (auto* t = levelTxt.get()) t->text = LevelCaption(level);
   // Paid only when the box is opened.
   _myReward = LevelReward(level);
-  if (auto* t = rewardAmountTxt.get()) t->text = "+" + std::to_string(_myReward);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(_myReward);
   ShowCoins(coinAmount.get());
   AdvanceLevelNumber();
   Invoke("Non_ClickPanel", 2.0f);

@@ -22,7 +22,18 @@ const std::string& RandomCheer() {
   return CheerTitles()[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(CheerTitles().size())))];
 }
 
-std::string LevelCaption(int level) { return "Level  " + std::to_string(level); }
+std::string LevelCaption(int level) {
+  std::string text = "Level  ";
+  text += std::to_string(level);
+  return text;
+}
+
+std::string RewardText(int coins) {
+  // Appended, not "+" + to_string: g++ 12 warns falsely (-Wrestrict) on that form at -O2.
+  std::string text = "+";
+  text += std::to_string(coins);
+  return text;
+}
 
 void AdvanceLevelNumber() {
   GeneralDataManager::SetLevelNumber(GeneralDataManager::LevelNumber() + 1);

@@ -14,6 +14,8 @@ const std::array<std::string, 5>& CheerTitles();
 const std::string& RandomCheer();
 /// "Level  " and the number (two spaces, as the popups write it).
 std::string LevelCaption(int level);
+/// "+" and the amount, as reward labels show it.
+std::string RewardText(int coins);
 /// Advances LevelNumber past the level just won, with the 400-level replay cycle.
 void AdvanceLevelNumber();
 

@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
+#include "game/play/GamePlayScreen.h"
 #include "game/scene/PlayerInput.h"
 
 namespace game {
@@ -174,8 +175,19 @@ class Player {
   std::string Waiting() const {
     std::string where = std::string(ScreenName(GameManager::ActiveScreen));
     if (GameManager::ActivePopup != Popups::Null) where += " with the " + std::string(PopupName(GameManager::ActivePopup)) + " popup";
-    if (GameManager::ActiveScreen == Screens::GameScreen && GameManager::ActivePopup == Popups::Null)
-      return "level " + std::to_string(GeneralDataManager::LevelNumber()) + " did not end (" + where + ")";
+    if (GameManager::ActiveScreen == Screens::GameScreen && GameManager::ActivePopup == Popups::Null) {
+      std::string what = GameManager::CurrentMode == CurrentModes::Challenge
+                             ? "challenge " + std::to_string(GeneralDataManager::BonusLevel())
+                             : "level " + std::to_string(GeneralDataManager::LevelNumber());
+      auto* grid = GridManager::Inst();
+      auto* screen = GamePlayScreen::Inst();
+      if (grid && screen)
+        what += " did not end: " + std::to_string(screen->LevelProgress) + " of " + std::to_string(grid->TotalBalls) +
+                " balls counted, " + std::to_string(next_) + " of " + std::to_string(pulls_.size()) + " pins pulled";
+      else
+        what += " did not end";
+      return what;
+    }
     return "stuck on " + where;
   }
 

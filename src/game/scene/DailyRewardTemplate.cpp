@@ -26,7 +26,7 @@ Node* DailyReward(engine::World&, Node* parent) {
   popup::CloseButton(c.panel, [self] {
     if (self) self->On_Close_Btn_Click();
   });
-  ui::Label(c.panel, "Heading", "Your gift for today", 56, pal::kInk, {0.5f, 0.5f}, {0, 360}, {760, 90});
+  ui::Label(c.panel, "Heading", "Your gift for today", 56, pal::kInk, {0.5f, 0.5f}, {0, 330}, {640, 90})->bestFit = true;
   popup::Picture(c.panel, "Gift", "icon/giftbox", {0.5f, 0.5f}, {0, 150}, {300, 300});
   p->rewardAmount = popup::CoinAmountRow(c.panel, "Reward", {0, -70});
   p->startPos = p->rewardAmount->node()->parent();
