@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameTestSupport.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/TextAssets.h"
 #include "game/ads/AdsManager.h"
@@ -88,6 +89,37 @@ class FlowFixture : public ServicesFixture {
   int Coins() { return game::GeneralDataManager::MyCoin(); }
 
   std::string oldRoot;
+};
+
+}  // namespace gametest
+
+namespace gametest {
+
+/// An audio device that remembers which clips were started, by file name.
+class RecordingAudio final : public engine::AudioDevice {
+ public:
+  engine::AudioClip Load(const std::string& path) override {
+    clips_.push_back(path);
+    return {static_cast<int>(clips_.size()) - 1, 0.5f, path};
+  }
+  int Play(const engine::AudioClip& clip, float, bool) override {
+    started.push_back(clip.path);
+    return static_cast<int>(started.size()) - 1;
+  }
+  void Stop(int) override {}
+  bool IsPlaying(int) override { return false; }
+  void Advance(float) override {}
+  /// How often a clip whose path contains `name` was started.
+  int Count(std::string_view name) const {
+    int n = 0;
+    for (const auto& p : started)
+      if (p.find(name) != std::string::npos) ++n;
+    return n;
+  }
+  std::vector<std::string> started;
+
+ private:
+  std::vector<std::string> clips_;
 };
 
 }  // namespace gametest

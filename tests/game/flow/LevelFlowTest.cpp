@@ -2,6 +2,7 @@
 // buttons, the challenge cycle, losses and retries, the level cycle.
 #include "FlowTestSupport.h"
 #include "game/flow/ChallengeLevelComplete.h"
+#include "game/flow/CoinAnimController.h"
 #include "game/flow/LevelCompletePopUp.h"
 #include "game/flow/LevelCompleteUnBoxPopUp.h"
 #include "game/flow/LevelFailedPopUp.h"
@@ -259,6 +260,28 @@ TEST_F(LevelFlowTest, BackKeyNeitherClosesTheAnnouncementNorStrandsThePlayer) {
   ASSERT_TRUE(WaitForLevel(built));
   EXPECT_EQ(GameManager::CurrentMode, CurrentModes::Challenge);
   EXPECT_EQ(GameManager::ActiveScreen, Screens::GameScreen);
+}
+
+}  // namespace
+
+namespace {
+
+// The sounds a player hears from the level-end popups and the coin shower.
+TEST_F(LevelFlowTest, WinningSoundsAndTheCoinsSoundOncePerCoin) {
+  auto audio = std::make_shared<gametest::RecordingAudio>();
+  engine::SetAudioDevice(audio);
+  Win(3);
+  Frames(2);
+  EXPECT_EQ(audio->Count("LevelComp"), 1);
+  Run(1.6f);
+  ASSERT_TRUE(Press("DoubleRewardBtn"));
+  Run(2.5f);
+  int coins = static_cast<int>(world().FindObjectsOfType<CoinAnimController>().size());
+  EXPECT_EQ(coins, 0) << "every coin has landed";
+  int rings = audio->Count("CoinCollect");
+  EXPECT_GE(rings, 8);
+  EXPECT_LE(rings, 12);
+  engine::SetAudioDevice(nullptr);
 }
 
 }  // namespace
