@@ -17,6 +17,7 @@
 #include "game/scene/SceneKeys.h"
 #include "game/scene/Screens.h"
 #include "game/scene/UiKit.h"
+#include "game/scene/UtilityPopups.h"
 
 namespace game::scene {
 
@@ -32,6 +33,10 @@ std::vector<engine::Color> BackgroundColors() {
 void RegisterTemplates() {
   RegisterLevelPieces();
   RegisterScreens();
+  RegisterSettingPopup();
+  RegisterSmallPopups();
+  RegisterShopPopup();
+  RegisterToast();
 }
 
 namespace {
