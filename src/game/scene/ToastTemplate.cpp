@@ -16,7 +16,7 @@ namespace pal = ui::palette;
 
 namespace {
 
-constexpr float kRestY = 360;   // canvas units above the bottom edge
+constexpr float kRestY = 400;   // canvas units above the bottom edge, clear of the home buttons
 constexpr float kSlide = 70;    // how far below its rest it starts
 constexpr float kPillAlpha = 0.88f;
 
