@@ -41,6 +41,7 @@ Runner AddRenderCommand(CLI::App& root) {
   auto screen = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   auto size = std::make_shared<std::string>("540x960");
+  auto toast = std::make_shared<std::string>();
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
   cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
@@ -49,6 +50,7 @@ Runner AddRenderCommand(CLI::App& root) {
   levelOpt->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
+  cmd->add_option("--toast", *toast, "Also show a toast with this text (drawn once it has come in)");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed");
 
@@ -95,6 +97,10 @@ Runner AddRenderCommand(CLI::App& root) {
     }
     if (popup != game::Popups::Null) {
       gm->Show_Popup(popup, true);
+      world.RunFor(0.5f);
+    }
+    if (!toast->empty()) {
+      gm->Make_Toast(*toast);
       world.RunFor(0.5f);
     }
     std::string error;

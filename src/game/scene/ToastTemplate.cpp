@@ -16,7 +16,8 @@ namespace pal = ui::palette;
 
 namespace {
 
-constexpr float kRestY = 400;   // canvas units above the bottom edge, clear of the home buttons
+constexpr float kRestY = 350;   // its bottom edge above the screen's: clear of the home buttons
+constexpr float kTextWidth = 760;
 constexpr float kSlide = 70;    // how far below its rest it starts
 constexpr float kPillAlpha = 0.88f;
 
@@ -26,10 +27,10 @@ float EaseOut(float t) {
 }
 
 Node* Build(engine::World&, Node* parent) {
-  Node* root = ui::Rect(parent, "Toast", {0.5f, 0}, {0.5f, 0}, {0, kRestY}, {820, 120});
-  auto* pill = ui::AddImage(root, {0.1f, 0.1f, 0.12f, kPillAlpha}, 60, false);
+  Node* root = ui::Rect(parent, "Toast", {0.5f, 0}, {0.5f, 0}, {0, kRestY}, {820, 100}, {0.5f, 0});
+  auto* pill = ui::AddImage(root, {0.1f, 0.1f, 0.12f, kPillAlpha}, 50, false);
   auto* toast = root->AddComponent<ToastController>();
-  auto* text = ui::Label(root, "Message", "", 50, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {760, 96});
+  auto* text = ui::Label(root, "Message", "", 48, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {kTextWidth, 84});
   text->bestFit = true;
   toast->messageText = text;
 
@@ -47,7 +48,19 @@ Node* Build(engine::World&, Node* parent) {
     if (auto* p = pillRef.get()) p->color.a = kPillAlpha * alpha;
     if (auto* m = textRef.get()) m->color.a = alpha;
   };
-  anim->AddClip({"Show", kLength, false, pose, {{kLength, [self] {
+  // The text is set just after the toast is made; it is laid out on the first frame.
+  auto fit = [textRef, rect] {
+    auto* m = textRef.get();
+    auto* r = rect.get();
+    if (!m || !r || m->preferredWidth() <= kTextWidth) return;
+    // A long message wraps onto two lines rather than shrinking out of reading size.
+    m->bestFit = false;
+    m->autoSize = false;
+    m->fontSize = 44;
+    r->SetHeight(170);
+    if (auto* own = m->node()->GetComponent<engine::RectTransform>()) own->SetHeight(150);
+  };
+  anim->AddClip({"Show", kLength, false, pose, {{0.0f, fit}, {kLength, [self] {
                                                    if (auto* s = self.get()) s->ToastDisable();
                                                  }}}});
   anim->defaultClip = "Show";

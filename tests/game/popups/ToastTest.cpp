@@ -61,3 +61,28 @@ TEST_F(ToastTest, TheSameTextIsNotRepeatedWhileItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToastTest, ALongMessageWrapsOntoTwoLinesInsteadOfShrinking) {
+  struct Case {
+    const char* text;
+    bool wraps;
+  };
+  for (const Case& c : {Case{"200 Coins Earned!", false}, Case{"Looks like you're not connected to the internet!", true}}) {
+    SCOPED_TRACE(c.text);
+    Run(3);
+    gm->Make_Toast(c.text);
+    Frames(1);
+    Node* toast = gm->ToastRef.get();
+    ASSERT_NE(toast, nullptr);
+    engine::Text* text = toast->GetComponent<ToastController>()->messageText.get();
+    float height = toast->GetComponent<engine::RectTransform>()->Size().y;
+    EXPECT_EQ(text->bestFit, !c.wraps) << "short messages fit one line";
+    EXPECT_EQ(text->autoSize, !c.wraps) << "long ones are wrapped by their box";
+    EXPECT_GT(height, c.wraps ? 150.0f : 90.0f);
+    EXPECT_LT(height, c.wraps ? 200.0f : 120.0f);
+  }
+}
+
+}  // namespace
