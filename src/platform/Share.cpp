@@ -5,7 +5,7 @@
 namespace platform {
 
 ShareResult LoggingShare::ShareText(const std::string& text, const std::string&) {
-  LogInfo("SHARE", "no share sheet or clipboard here; not shared (" + std::to_string(text.size()) + " bytes)");
+  LogInfo("SHARE", std::string("no share sheet or clipboard here; not shared (") + std::to_string(text.size()) + " bytes)");
   return ShareResult::Unavailable;
 }
 

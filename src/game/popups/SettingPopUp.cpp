@@ -43,9 +43,18 @@ void SettingPopUp::Set_Toggle_Pos(engine::RectTransform* toggle, bool isOn) {
 }
 
 void SettingPopUp::On_Sound_Button_Click() {
+  bool musicWasOn = SoundManager::IsMusicOn();
   SoundManager::SetIsSoundOn(!SoundManager::IsSoundOn());
-  SoundManager::SetIsMusicOn(!SoundManager::IsMusicOn());
+  SoundManager::SetIsMusicOn(!musicWasOn);
   ShowSwitch(soundToggle.get(), sound.get(), SoundManager::IsSoundOn());
+  // A switch that reads "off" while the music loop plays on would be wrong:
+  // the loop stops with it and comes back when music is on again.
+  if (auto* sm = SoundManager::Inst()) {
+    if (musicWasOn)
+      sm->Stop(SoundType::Music);
+    else
+      sm->PlayMusic(true);
+  }
 }
 
 void SettingPopUp::Vibration_Btn_Click() {
@@ -68,7 +77,7 @@ void SettingPopUp::CloseThisPopup() {
 }
 
 std::string SettingPopUp::ShareText() {
-  return "Think before you pull! Unlock the balls. Win the Drovix game!\nDownload now & Sharpen your mind\n\nAndroid : " +
+  return std::string("Think before you pull! Unlock the balls. Win the Drovix game!\nDownload now & Sharpen your mind\n\nAndroid : ") +
          GeneralDataManager::androidLink() + "\n\nIPhone : " + GeneralDataManager::iosLink();
 }
 

@@ -21,7 +21,8 @@ class SettingPopUp final : public SingletonComponent<SettingPopUp> {
   /// Knob x of a switch that is on; off is its negative (canvas units).
   static constexpr float kKnobOffset = 35;
 
-  /// Inverts IsSoundOn and, separately, IsMusicOn; shows the sound switch.
+  /// Inverts IsSoundOn and, separately, IsMusicOn; shows the sound switch;
+  /// stops the music loop when music went off, starts it when it came on.
   void On_Sound_Button_Click();
   /// Inverts IsVibrationOn; shows the vibration switch.
   void Vibration_Btn_Click();

@@ -45,7 +45,7 @@ Node* Build(engine::World&, Node* parent) {
   popup::Picture(offer, "CoinBack", "icon/coin", {0.5f, 0.5f}, {-95, 85}, {140, 140});
   popup::Picture(offer, "CoinRight", "icon/coin", {0.5f, 0.5f}, {95, 85}, {140, 140});
   popup::Picture(offer, "CoinFront", "icon/coin", {0.5f, 0.5f}, {0, 45}, {190, 190});
-  ui::Label(offer, "Amount", "+" + std::to_string(ShopPopUp::kAdReward), 100, pal::kAccent, {0.5f, 0.5f}, {0, -115},
+  ui::Label(offer, "Amount", std::string("+") + std::to_string(ShopPopUp::kAdReward), 100, pal::kAccent, {0.5f, 0.5f}, {0, -115},
             {500, 120})->bestFit = true;
 
   ui::Label(chrome.panel, "Pitch", "Watch a short video for free coins", 46, pal::kInk, {0.5f, 0.5f}, {0, -235},

@@ -38,7 +38,7 @@ Node* RateUs(engine::World&, Node* parent) {
   for (int i = 0; i < 5; ++i) {
     float x = (static_cast<float>(i) - 2) * 140;
     float lift = i == 2 ? 30.0f : (i == 1 || i == 3 ? 15.0f : 0.0f);  // a gentle arch
-    popup::Picture(chrome.panel, "Star" + std::to_string(i), "icon/star", {0.5f, 0.5f}, {x, 160 + lift}, {128, 128});
+    popup::Picture(chrome.panel, std::string("Star") + std::to_string(i), "icon/star", {0.5f, 0.5f}, {x, 160 + lift}, {128, 128});
   }
   Line(chrome.panel, "Question", "Enjoying Drovix?", 10);
   Line(chrome.panel, "Ask", "Tell us with a rating!", -70);

@@ -157,3 +157,21 @@ TEST_F(SettingPopUpTest, CloseButtonClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingPopUpTest, TheSoundSwitchStopsAndRestartsTheMusicLoop) {
+  auto* sm = SoundManager::Inst();
+  ASSERT_NE(sm, nullptr);
+  ASSERT_TRUE(sm->Is_Playing_Music("bg_sound")) << "the loop starts with the game";
+  Open(Popups::Setting);
+  Click("SoundSwitch");
+  Frames(1);
+  EXPECT_FALSE(sm->Is_Playing_Music("bg_sound"));
+  Click("SoundSwitch");
+  Frames(1);
+  EXPECT_TRUE(sm->Is_Playing_Music("bg_sound"));
+  EXPECT_EQ(sm->LoopingAudioSources.size(), 1u) << "one loop, not two";
+}
+
+}  // namespace
