@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "WindowServices.h"
 #include "engine/Audio.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/DesktopShell.h"
@@ -39,6 +40,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
       frontend::DesktopShell shell;
       std::string error;
       if (shell.Open({}, &error)) {
+        WindowServices windowServices(shell);
         engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
         engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
         {

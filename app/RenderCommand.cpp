@@ -42,6 +42,7 @@ Runner AddRenderCommand(CLI::App& root) {
   auto screen = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   auto size = std::make_shared<std::string>("540x960");
+  auto toast = std::make_shared<std::string>();
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
   cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
@@ -50,6 +51,7 @@ Runner AddRenderCommand(CLI::App& root) {
   levelOpt->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
+  cmd->add_option("--toast", *toast, "Also show a toast with this text (drawn once it has come in)");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed");
 
@@ -100,6 +102,10 @@ Runner AddRenderCommand(CLI::App& root) {
       gm->Show_Popup(popup, true);
       // Past the opening animation, the gift-box fill and the input blocker.
       world.RunFor(2.5f);
+    }
+    if (!toast->empty()) {
+      gm->Make_Toast(*toast);
+      world.RunFor(0.5f);
     }
     std::string error;
     if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {

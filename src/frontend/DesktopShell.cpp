@@ -70,6 +70,7 @@ DesktopShell::~DesktopShell() { Close(); }
 
 bool DesktopShell::isOpen() const { return impl_->window != nullptr; }
 bool DesktopShell::closeRequested() const { return impl_->closeRequested; }
+void DesktopShell::RequestClose() { impl_->closeRequested = true; }
 PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
 Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
 

@@ -48,8 +48,10 @@ class DesktopShell {
   /// Closes the window (also done by the destructor).
   void Close();
 
-  /// True once the user closed the window.
+  /// True once the user closed the window (or RequestClose was called).
   bool closeRequested() const;
+  /// Ends Run after the current frame; the window closes when the shell does.
+  void RequestClose();
   /// The game area in window pixels.
   PixelRect area() const;
   /// Frames per second the loop aims for: the display rate, or a lower

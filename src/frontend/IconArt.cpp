@@ -123,6 +123,124 @@ void Face(Canvas& cv, float s, float mood, Extra extra) {
     }, {0.35f, 0.7f, 1, 1});
 }
 
+// Interface glyphs: painted white so the image's colour tints them.
+constexpr Rgba kGlyph{1, 1, 1, 1};
+
+void Sound(Canvas& cv, float s) {
+  auto body = [&](float x, float y) {
+    float box = SdRoundBox(x, y, s * 0.25f, s * 0.5f, s * 0.1f, s * 0.13f, s * 0.03f);
+    float cone = std::min(SdTriangle(x, y, s * 0.28f, s * 0.37f, s * 0.52f, s * 0.16f, s * 0.52f, s * 0.84f),
+                          SdTriangle(x, y, s * 0.28f, s * 0.37f, s * 0.52f, s * 0.84f, s * 0.28f, s * 0.63f));
+    return std::min(box, cone);
+  };
+  FillFlat(cv, body, kGlyph);
+  // Two sound waves: arcs of rings, kept to a wedge opening to the right.
+  for (float r : {0.17f, 0.3f}) {
+    FillFlat(cv, [&](float x, float y) {
+      float ring = std::abs(SdCircle(x, y, s * 0.55f, s * 0.5f, s * r)) - s * 0.04f;
+      float wedge = (std::abs(y - s * 0.5f) * 0.85f - (x - s * 0.55f));
+      return std::max(ring, wedge);
+    }, kGlyph);
+  }
+}
+
+void Vibrate(Canvas& cv, float s) {
+  float c = s / 2;
+  // A phone: an outlined body with a button, and buzz lines on both sides.
+  FillFlat(cv, [&](float x, float y) {
+    float outer = SdRoundBox(x, y, c, c, s * 0.17f, s * 0.3f, s * 0.06f);
+    float inner = SdRoundBox(x, y, c, c - s * 0.02f, s * 0.11f, s * 0.22f, s * 0.02f);
+    return std::max(outer, -inner);
+  }, kGlyph);
+  FillFlat(cv, [&](float x, float y) { return SdCircle(x, y, c, c + s * 0.245f, s * 0.025f); }, kGlyph);
+  for (int side = -1; side <= 1; side += 2) {
+    float k = static_cast<float>(side);
+    FillFlat(cv, [&](float x, float y) {
+      return SdCapsule(x, y, c + k * s * 0.27f, c - s * 0.13f, c + k * s * 0.27f, c + s * 0.13f, s * 0.03f);
+    }, kGlyph);
+    FillFlat(cv, [&](float x, float y) {
+      return SdCapsule(x, y, c + k * s * 0.37f, c - s * 0.07f, c + k * s * 0.37f, c + s * 0.07f, s * 0.03f);
+    }, kGlyph);
+  }
+}
+
+// A five-pointed star as tip triangles around a pentagon.
+float SdStar(float x, float y, float cx, float cy, float outer, float inner) {
+  float best = 1e9f;
+  for (int i = 0; i < 5; ++i) {
+    float a = -1.5707963f + static_cast<float>(i) * 1.2566371f;
+    float b = a + 0.6283185f, b2 = a - 0.6283185f;
+    float tx = cx + std::cos(a) * outer, ty = cy + std::sin(a) * outer;
+    float lx = cx + std::cos(b) * inner, ly = cy + std::sin(b) * inner;
+    float rx = cx + std::cos(b2) * inner, ry = cy + std::sin(b2) * inner;
+    best = std::min(best, SdTriangle(x, y, tx, ty, lx, ly, rx, ry));
+    best = std::min(best, SdTriangle(x, y, cx, cy, lx, ly, rx, ry));
+  }
+  return best;
+}
+
+void Star(Canvas& cv, float s) {
+  float c = s / 2;
+  float cy = c + s * 0.03f;
+  FillFlat(cv, [&](float x, float y) { return SdStar(x, y, c, cy, s * 0.48f, s * 0.21f); }, Shade(kGold, 0.72f));
+  Fill(cv, [&](float x, float y) { return SdStar(x, y, c, cy, s * 0.4f, s * 0.17f); },
+       [&](float x, float y) { return Mix(kGold, Lighten(kGold, 0.5f), Clamp01(0.5f + ((c - x) + (cy - y)) / s)); });
+  FillFlat(cv, [&](float x, float y) { return SdCapsule(x, y, c - s * 0.1f, c - s * 0.12f, c - s * 0.03f, c - s * 0.22f, s * 0.025f); },
+           {1, 1, 1, 0.7f});
+}
+
+void ShareGlyph(Canvas& cv, float s) {
+  const float nodes[3][2] = {{0.7f, 0.24f}, {0.3f, 0.5f}, {0.7f, 0.76f}};
+  for (int i : {0, 2})
+    FillFlat(cv, [&](float x, float y) {
+      return SdCapsule(x, y, s * nodes[1][0], s * nodes[1][1], s * nodes[i][0], s * nodes[i][1], s * 0.04f);
+    }, kGlyph);
+  for (const auto& n : nodes)
+    FillFlat(cv, [&](float x, float y) { return SdCircle(x, y, s * n[0], s * n[1], s * 0.12f); }, kGlyph);
+}
+
+void Mail(Canvas& cv, float s) {
+  float c = s / 2;
+  // An envelope outline with its flap folded down to the middle.
+  FillFlat(cv, [&](float x, float y) {
+    float outer = SdRoundBox(x, y, c, c, s * 0.4f, s * 0.28f, s * 0.05f);
+    float inner = SdRoundBox(x, y, c, c, s * 0.33f, s * 0.21f, s * 0.015f);
+    return std::max(outer, -inner);
+  }, kGlyph);
+  FillFlat(cv, [&](float x, float y) {
+    return std::min(SdCapsule(x, y, s * 0.16f, s * 0.28f, c, s * 0.55f, s * 0.035f),
+                    SdCapsule(x, y, s * 0.84f, s * 0.28f, c, s * 0.55f, s * 0.035f));
+  }, kGlyph);
+}
+
+void Lock(Canvas& cv, float s) {
+  float c = s / 2;
+  // The shackle: the upper half of a ring, with short legs into the body.
+  FillFlat(cv, [&](float x, float y) {
+    float ring = std::abs(SdCircle(x, y, c, s * 0.38f, s * 0.17f)) - s * 0.055f;
+    float arch = std::max(ring, y - s * 0.38f);
+    float legs = std::min(SdRoundBox(x, y, c - s * 0.17f, s * 0.44f, s * 0.055f, s * 0.07f, 0),
+                          SdRoundBox(x, y, c + s * 0.17f, s * 0.44f, s * 0.055f, s * 0.07f, 0));
+    return std::min(arch, legs);
+  }, kGlyph);
+  FillFlat(cv, [&](float x, float y) {
+    float body = SdRoundBox(x, y, c, s * 0.67f, s * 0.3f, s * 0.22f, s * 0.06f);
+    float hole = std::min(SdCircle(x, y, c, s * 0.63f, s * 0.065f),
+                          SdTriangle(x, y, c, s * 0.63f, c - s * 0.05f, s * 0.78f, c + s * 0.05f, s * 0.78f));
+    return std::max(body, -hole);
+  }, kGlyph);
+}
+
+void Video(Canvas& cv, float s) {
+  float c = s / 2;
+  // A screen with a play mark cut out of it.
+  FillFlat(cv, [&](float x, float y) {
+    float screen = SdRoundBox(x, y, c, c, s * 0.42f, s * 0.3f, s * 0.09f);
+    float play = SdTriangle(x, y, c - s * 0.1f, c - s * 0.15f, c - s * 0.1f, c + s * 0.15f, c + s * 0.17f, c);
+    return std::max(screen, -play);
+  }, kGlyph);
+}
+
 const std::map<std::string, Painter, std::less<>>& Painters() {
   static const std::map<std::string, Painter, std::less<>> painters = {
       {"coin", Coin},
@@ -133,6 +251,13 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
       {"emoji_sad_1", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::None); }},
       {"emoji_sad_2", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::Tear); }},
       {"emoji_sad_3", [](Canvas& cv, float s) { Face(cv, s, -1, Extra::Worried); }},
+      {"sound", Sound},
+      {"vibrate", Vibrate},
+      {"star", Star},
+      {"share", ShareGlyph},
+      {"mail", Mail},
+      {"lock", Lock},
+      {"video", Video},
   };
   return painters;
 }

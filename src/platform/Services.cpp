@@ -12,6 +12,7 @@ struct Defaults {
   FixedReachability reachability{true};
   RecordingUrlOpener urlOpener;
   RecordingHaptics haptics;
+  LoggingShare share;
 };
 
 // Never destroyed, so code running during exit still finds live defaults.
@@ -28,6 +29,7 @@ Services WithDefaults(Services s) {
   if (s.reachability == nullptr) s.reachability = &d.reachability;
   if (s.urlOpener == nullptr) s.urlOpener = &d.urlOpener;
   if (s.haptics == nullptr) s.haptics = &d.haptics;
+  if (s.share == nullptr) s.share = &d.share;
   if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
   return s;
 }

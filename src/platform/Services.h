@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Settings.h"
+#include "platform/Share.h"
 
 namespace platform {
 
@@ -85,6 +86,7 @@ struct Services {
   Reachability* reachability = nullptr;
   UrlOpener* urlOpener = nullptr;
   Haptics* haptics = nullptr;
+  Share* share = nullptr;
   AppInfo appInfo;
   std::function<void()> quit;  // asks the app to quit at the end of the frame
 };
@@ -103,7 +105,8 @@ class ScopedServices {
 
 /// The installed services. Before Install, and for any pointer left null by it,
 /// process-lifetime defaults stand in: a memory store, empty settings, the
-/// system clock, reachable, recording URL opener and haptics, a no-op quit.
+/// system clock, reachable, recording URL opener and haptics, a logging
+/// share, a no-op quit.
 /// Installed objects must outlive their use through Get().
 Services& Get();
 void Install(const Services& services);

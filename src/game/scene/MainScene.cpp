@@ -18,6 +18,7 @@
 #include "game/scene/FlowPopups.h"
 #include "game/scene/Screens.h"
 #include "game/scene/UiKit.h"
+#include "game/scene/UtilityPopups.h"
 
 namespace game::scene {
 
@@ -33,6 +34,10 @@ std::vector<engine::Color> BackgroundColors() {
 void RegisterTemplates() {
   RegisterLevelPieces();
   RegisterScreens();
+  RegisterSettingPopup();
+  RegisterSmallPopups();
+  RegisterShopPopup();
+  RegisterToast();
 }
 
 namespace {

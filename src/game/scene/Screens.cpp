@@ -6,7 +6,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
-#include "game/popups/ToastController.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/UiKit.h"
@@ -144,13 +143,7 @@ void RegisterPopups() {
   };
   PopupButton close{"CLOSE", pal::kBlue, Close};
   std::vector<PopupLook> looks = {
-      {Popups::Setting, "SETTINGS", {close}},
-      {Popups::Exit, "QUIT GAME?", {{"YES", pal::kRed, [](Node*) { if (auto* w = engine::World::Current()) w->Quit(); }},
-                                    {"NO", pal::kGreen, Close}}},
-      {Popups::Shop, "SHOP", {close}},
       {Popups::MoreGames, "MORE GAMES", {close}},
-      {Popups::RateUs, "RATE US", {{"RATE", pal::kGreen, [](Node*) { if (auto* gm = Gm()) gm->Rate_Link_Open(); }},
-                                   close}},
   };
   for (auto& look : looks) {
     std::string name(PopupName(look.popup));
@@ -161,26 +154,11 @@ void RegisterPopups() {
   }
 }
 
-Node* Toast(World&, Node* parent) {
-  Node* root = ui::Rect(parent, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 360}, {820, 120});
-  ui::AddImage(root, {0.1f, 0.1f, 0.12f, 0.85f}, 60, false);
-  auto* toast = root->AddComponent<ToastController>();
-  toast->messageText = ui::Label(root, "Message", "", 48, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {780, 100});
-  auto* anim = root->AddComponent<engine::Animator>();
-  engine::Ref<ToastController> self(toast);
-  anim->AddClip({"Show", 2.0f, false, nullptr, {{2.0f, [self] {
-                                                   if (self) self->ToastDisable();
-                                                 }}}});
-  anim->defaultClip = "Show";
-  return root;
-}
-
 }  // namespace
 
 void RegisterScreens() {
   auto& t = engine::Templates();
   t.Register(kGamePlay, GamePlay);
-  t.Register(kToast, Toast);
   RegisterPopups();
   RegisterFlowPopups();
 }

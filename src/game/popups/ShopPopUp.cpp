@@ -1,0 +1,61 @@
+#include "game/popups/ShopPopUp.h"
+
+#include <string>
+
+#include "game/ads/AdsManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
+#include "game/flow/StartScreens.h"
+#include "game/play/GamePlayScreen.h"
+
+namespace game {
+
+namespace {
+
+void ShowBalance(engine::Text* text) {
+  if (!text) return;
+  text->text = std::to_string(GeneralDataManager::MyCoin());
+  if (auto* gm = GameManager::Inst()) gm->Set_Text(text, 115, 310);
+}
+
+}  // namespace
+
+void ShopPopUp::Start() {
+  ShowBalance(myTotalCoin.get());
+  if (GameManager::ActiveScreen == Screens::GameScreen)
+    if (auto* gm = GameManager::Inst()) gm->Show_NoClick_World_Panel(true);
+}
+
+void ShopPopUp::On_WatchAd_Click() {
+  auto* ads = AdsManager::Inst();
+  if (!ads) return;
+  engine::Ref<ShopPopUp> self(this);
+  ads->RequestAndLoadRewardedAd([self] { PayReward(self.get()); });
+}
+
+void ShopPopUp::Get_Reward_Watch_Ads() { PayReward(this); }
+
+void ShopPopUp::PayReward(ShopPopUp* shop) {
+  auto* gm = GameManager::Inst();
+  if (gm) gm->Make_Toast("200 Coins Earned!");
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + kAdReward);
+  if (shop) ShowBalance(shop->myTotalCoin.get());
+  if (GameManager::ActiveScreen == Screens::GameScreen) {
+    if (auto* screen = GamePlayScreen::Inst()) screen->Show_Coin_Amount();
+  } else if (GameManager::ActiveScreen == Screens::HomeScreen) {
+    if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  }
+}
+
+void ShopPopUp::On_Close_PopUp() {
+  if (auto* gm = GameManager::Inst()) gm->HidePopUp(node());
+}
+
+void ShopPopUp::OnDestroy() {
+  if (GeneralDataManager::IsQuiting) return;
+  if (auto* ads = AdsManager::Inst()) ads->ShowInterstitialAd("ShowLoaded", nullptr);
+  if (GameManager::ActiveScreen == Screens::GameScreen)
+    if (auto* gm = GameManager::Inst()) gm->Show_NoClick_World_Panel(false);
+}
+
+}  // namespace game
