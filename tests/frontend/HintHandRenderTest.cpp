@@ -70,8 +70,14 @@ class HintHandRender : public ::testing::Test {
     renderer_->Draw(w);
     SDL_RenderFlush(sdl_);
     std::vector<SDL_Color> px;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return px;
     for (int y = std::max(0, r.y); y < std::min(kH, r.y + r.h); ++y)
-      for (int x = std::max(0, r.x); x < std::min(kW, r.x + r.w); ++x) px.push_back(fetest::PixelAt(surface_, x, y));
+      for (int x = std::max(0, r.x); x < std::min(kW, r.x + r.w); ++x) {
+        const Uint8* q = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        px.push_back({q[0], q[1], q[2], q[3]});
+      }
+    SDL_FreeSurface(rgba);
     return px;
   }
 
