@@ -149,6 +149,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, HudBand,
                                            HudCase{"ChallengePhone", 5, 1, 540, 960}, HudCase{"ChallengeTall", 5, 1, 1080, 2400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameHud, TheProgressTextStandsOnScreenUnderTheFrame) {
+  engine::World& world = Open(1, 0);
+  ASSERT_TRUE(session_->TapPin(1));
+  auto* text = game::GamePlayScreen::Inst()->levelProgressText.get();
+  ASSERT_NE(text, nullptr);
+  for (int i = 0; i < 200 && text->text.empty(); ++i) world.RunFor(0.02f);
+  ASSERT_FALSE(text->text.empty()) << "no ball counted";
+  constexpr int kW = 540, kH = 960;
+  PixelRect area = frontend::FitArea(kW, kH);
+  Picture with = Draw(world, kW, kH);
+  SDL_FRect frame = FrameBox(world, area);
+  text->node()->SetActive(false);
+  Picture without = Draw(world, kW, kH);
+  text->node()->SetActive(true);
+  int drawn = 0, misplaced = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Differs(with.At(x, y), without.At(x, y))) {
+        ++drawn;
+        if (static_cast<float>(y) < frame.y + frame.h || y > kH - 10) ++misplaced;
+      }
+  EXPECT_GT(drawn, 150);
+  EXPECT_EQ(misplaced, 0) << "progress text over the frame or at the screen's bottom edge";
+}
+
 TEST_F(GameHud, ButtonCaptionsKeepClearOfTheButtonEdges) {
   engine::World& world = Open(3, 0);
   constexpr int kW = 540, kH = 960;

@@ -101,8 +101,10 @@ Node* GamePlay(World& w, Node* parent) {
   screen->hintAnimation = pulse;
 
   screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -700}, {300, 90});
-  // The basket places the text at a point below itself; it stands on that point.
-  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0};
+  // The basket places the text at a point 6 units below itself, under the
+  // screen's bottom edge: the text stands 1.6 of its heights above that point,
+  // in the band under the frame.
+  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, -1.6f};
 
   screen->left = Confetti(w, root, "CelebrationLeft", -7);
   screen->right = Confetti(w, root, "CelebrationRight", 7);
