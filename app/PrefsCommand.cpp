@@ -69,9 +69,15 @@ Runner AddPrefsCommand(CLI::App& root) {
     }
     if (get->parsed()) {
       auto v = store->Get(*key);
+      const auto* info = game::keys::Find(*key);
       if (v.kind == platform::ValueKind::Absent) {
-        std::cerr << "drovix prefs: no key " << *key << "\n";
-        return 1;
+        // A game key not written yet reads as its default, as `list` shows it.
+        if (info) {
+          std::cout << info->absentReadsAs << "\n";
+          return 0;
+        }
+        std::cerr << "drovix prefs: unknown key " << *key << "\n";
+        return 2;
       }
       std::cout << Show(v) << "\n";
       return 0;

@@ -9,6 +9,7 @@
 #include "game/play/GamePlayScreen.h"
 #include "frontend/TtfTextMetrics.h"
 #include "game/flow/GameManager.h"
+#include "game/level/LevelSelect.h"
 #include "game/scene/GameRuntime.h"
 #include "game/scene/Simulator.h"
 
@@ -81,6 +82,7 @@ Runner AddRenderCommand(CLI::App& root) {
     game::SimRequest req;
     req.level = *level >= 0 ? *level : (popup == game::Popups::LevelUnBox ? 5 : 1);
     req.mode = *mode == "challenge" ? 1 : 0;
+    if (req.mode == 0) req.multiplayer = game::LevelMultiplayerFor(req.level);
     req.seed = static_cast<std::uint64_t>(options->seed);
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
     req.openLevel = levelShown;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "game/level/LevelSelect.h"
 #include "game/scene/Simulator.h"
 
 namespace app {
@@ -31,8 +32,12 @@ Runner AddSimCommand(CLI::App& root) {
   auto options = std::make_shared<CommonOptions>();
   auto mode = std::make_shared<std::string>("basic");
   auto pulls = std::make_shared<std::string>();
+  auto multiplayer = std::make_shared<int>(-1);
   cmd->add_option("--level", req->level, "Level number (basic) or challenge number")->required();
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
+  cmd->add_option("--multiplayer", *multiplayer,
+                  "LevelMultiplayer (400-level cycles begun); default: what the game holds at that basic level, 0 in challenges")
+      ->check(CLI::NonNegativeNumber);
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
   cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(CLI::Range(0.0f, 60.0f));
@@ -47,6 +52,8 @@ Runner AddSimCommand(CLI::App& root) {
       return 2;
     }
     req->mode = *mode == "challenge" ? 1 : 0;
+    // The file the game opens for this number: level 500 is played with LevelMultiplayer 1.
+    req->multiplayer = *multiplayer >= 0 ? *multiplayer : req->mode == 0 ? game::LevelMultiplayerFor(req->level) : 0;
     options->seed = static_cast<long long>(req->seed);
     ApplyAssetsAndSeed(*options);
     game::SimResult r = game::Simulate(*req);

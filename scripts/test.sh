@@ -10,6 +10,10 @@ cmake --preset dev -DDROVIX_WERROR=ON >/dev/null
 cmake --build --preset dev -j"$jobs"
 # A virtual display lets the window tests run too.
 xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset dev -j"$jobs"
+# The same tests built by clang, so code that only one compiler reads right is caught.
+cmake --preset clang -DDROVIX_WERROR=ON >/dev/null
+cmake --build --preset clang -j"$jobs"
+xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset clang -j"$jobs"
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 ./build/release/app/drovix levels validate --jobs "$jobs"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "frontend/LetterboxFrame.h"
 #include "frontend/PointerMapper.h"
 #include "frontend/Renderer.h"
 #include "platform/Log.h"
@@ -47,15 +48,7 @@ struct DesktopShell::Impl {
     }
   }
 
-  void Draw(engine::World& world) {
-    SDL_RenderSetViewport(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    PixelRect a = mapper.area();
-    SDL_Rect vp{a.x, a.y, a.w, a.h};
-    SDL_RenderSetViewport(sdl, &vp);
-    renderer->Draw(world);
-  }
+  void Draw(engine::World& world) { DrawLetterboxed(*renderer, world, mapper.area()); }
 
   double DisplayRate() const {
     SDL_DisplayMode mode;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/World.h"
+#include "frontend/LetterboxFrame.h"
 #include "frontend/Renderer.h"
 
 namespace frontend {
@@ -20,7 +21,6 @@ bool RenderWorldToPng(engine::World& world, int width, int height, const std::st
     if (error) *error = "bad picture size " + std::to_string(width) + "x" + std::to_string(height);
     return false;
   }
-  world.screen() = {width, height};
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
   if (!surface) return Fail(error, "surface");
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
@@ -30,7 +30,7 @@ bool RenderWorldToPng(engine::World& world, int width, int height, const std::st
   }
   {
     Renderer renderer(sdl);
-    renderer.Draw(world);
+    DrawLetterboxed(renderer, world, FitArea(width, height));
     SDL_RenderFlush(sdl);
   }
   SDL_DestroyRenderer(sdl);

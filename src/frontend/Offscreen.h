@@ -9,8 +9,9 @@ class World;
 
 namespace frontend {
 
-/// Sets world.screen() to width × height, draws the world (which must be the
-/// live world) and writes a PNG; false with *error set when it cannot.
+/// Draws the world (which must be the live world) as a window of width ×
+/// height pixels shows it, letterboxed (world.screen() becomes the 9:16 area),
+/// and writes a PNG; false with *error set when it cannot.
 bool RenderWorldToPng(engine::World& world, int width, int height, const std::string& path, std::string* error);
 
 }  // namespace frontend

@@ -5,6 +5,7 @@
 #include "TestScene.h"
 #include "engine/TextAssets.h"
 #include "frontend/Fonts.h"
+#include "frontend/Letterbox.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
 
@@ -342,6 +343,59 @@ TEST(RenderWorldToPng, WritesAPictureOfTheRequestedSize) {
   ExpectColor(fetest::PixelAt(img, 89, 159), kBackground);
   ExpectColor(fetest::PixelAt(img, 45, 80), kOrange);
   SDL_FreeSurface(img);
+}
+
+TEST(RenderWorldToPng, OtherShapesShowTheGameLetterboxedInItsBackground) {
+  engine::World world;
+  fetest::AddCamera(world, kBackground);
+  fetest::AddShape(world, ShapeKind::Disc, ShapeStyle::Plain, kOrange, {0, 0, 0}, {4, 4, 1});
+  // At the edges of what the game shows: a cropped picture loses them.
+  fetest::AddShape(world, ShapeKind::Box, ShapeStyle::Plain, kGreen, {-8.5f, 0, 0}, {1, 20, 1});
+  fetest::AddShape(world, ShapeKind::Box, ShapeStyle::Plain, kGreen, {0, 15.5f, 0}, {10, 1, 1});
+  auto picture = [&](int w, int h) {
+    std::string path = fetest::TempFile("shape" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    std::string error;
+    EXPECT_TRUE(frontend::RenderWorldToPng(world, w, h, path, &error)) << error;
+    SDL_Surface* img = IMG_Load(path.c_str());
+    EXPECT_NE(img, nullptr) << IMG_GetError();
+    return img;
+  };
+  SDL_Surface* game = picture(90, 160);
+  ASSERT_NE(game, nullptr);
+  struct Shape {
+    int w, h;
+  };
+  for (Shape s : {Shape{90, 200}, Shape{130, 160}, Shape{90, 195}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    SDL_Surface* img = picture(s.w, s.h);
+    ASSERT_NE(img, nullptr);
+    ASSERT_EQ(img->w, s.w);
+    ASSERT_EQ(img->h, s.h);
+    frontend::PixelRect area = frontend::FitArea(s.w, s.h);
+    ASSERT_EQ(area.w, 90);
+    ASSERT_EQ(area.h, 160);
+    EXPECT_EQ(world.screen().width, 90);
+    EXPECT_EQ(world.screen().height, 160);
+    int differ = 0, bars = 0, badBars = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) {
+        SDL_Color c = fetest::PixelAt(img, x, y);
+        bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+        if (inside) {
+          SDL_Color g = fetest::PixelAt(game, x - area.x, y - area.y);
+          differ += std::abs(c.r - g.r) + std::abs(c.g - g.g) + std::abs(c.b - g.b) > 3 ? 1 : 0;
+        } else {
+          ++bars;
+          badBars += std::abs(c.r - fetest::To8(kBackground.r)) + std::abs(c.g - fetest::To8(kBackground.g)) +
+                             std::abs(c.b - fetest::To8(kBackground.b)) > 3 ? 1 : 0;
+        }
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(bars, 0);
+    EXPECT_EQ(badBars, 0);  // the bars are the background colour
+    SDL_FreeSurface(img);
+  }
+  SDL_FreeSurface(game);
 }
 
 TEST(RenderWorldToPng, FailsWithAMessage) {

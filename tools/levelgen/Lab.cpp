@@ -1,6 +1,7 @@
 // Experiments with the real game pieces, for tuning archetypes (not shipped).
 #include "Lab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,12 +53,8 @@ int RunLab(const std::string& assets, const std::string& which, float radius, in
   std::printf("%s\n", game::ToJson(r.sim).c_str());
   if (!r.frames.empty()) {
     const auto& f = r.frames.back();
-    int counted = 0;
     float top = -99;
-    for (const auto& b : f.balls) {
-      counted += b.counted;
-      if (b.y > top) top = b.y;
-    }
+    for (const auto& b : f.balls) top = std::max(top, b.y);
     std::printf("radius %.2f count %d: outcome %s counted %d/%d top ball y %.2f t %.2f\n", radius, count,
                 r.sim.outcome.c_str(), r.sim.counted, r.sim.totalBalls, top, r.sim.simSeconds);
   }

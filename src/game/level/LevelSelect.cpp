@@ -56,6 +56,12 @@ std::optional<std::string> LevelAssetPath(int mode, int32_t levelNumber, int32_t
   return std::nullopt;
 }
 
+int32_t LevelMultiplayerFor(int32_t levelNumber) {
+  // The win that makes LevelNumber − 400 × LevelMultiplayer equal 500 raises it.
+  if (levelNumber < 500) return 0;
+  return (levelNumber - 500) / 400 + 1;
+}
+
 std::string FallbackLevelPath(int mode) {
   return mode == static_cast<int>(LevelMode::Challenge) ? PathFor(kChallengePrefix, 0) : PathFor(kBasicPrefix, 1);
 }

@@ -19,6 +19,11 @@ enum class LevelMode { Basic = 0, Challenge = 1 };
 std::optional<std::string> LevelAssetPath(int mode, int32_t levelNumber, int32_t bonusLevel,
                                           int32_t levelMultiplayer, int32_t challengeCount);
 
+/// The LevelMultiplayer a player holds once LevelNumber has reached levelNumber
+/// by winning levels: 0 below 500, then one more every 400 levels (500 → 1,
+/// 900 → 2). Tools use it to open the file the game opens for that number.
+int32_t LevelMultiplayerFor(int32_t levelNumber);
+
 /// The level a mode falls back to when its own file cannot be used
 /// ("Level_Data/GeneratedLevel_1", or "BonusLevel_Data/GeneratedChallengeLevel_0" for mode 1).
 std::string FallbackLevelPath(int mode);

@@ -73,7 +73,8 @@ void GamePlayScreen::On_Coin_Add_Click() {
 }
 
 void GamePlayScreen::On_Hint_Btn_Click(engine::Button* btn) {
-  if (Point.empty()) return;
+  // A hint the hand cannot show (a step of fewer than two points) is not sold.
+  if (Point.empty() || Point.begin()->second.size() < 2) return;
   if (btn) btn->interactable = false;
   if (GeneralDataManager::MyCoin() < 200) {
     if (Node* n = adView.get()) n->SetActive(false);

@@ -168,9 +168,15 @@ void StickController::DestroyMySelf() {
   world()->Destroy(node());
 }
 
-void PinHandleController::OnPointerDown(const engine::PointerEventData&) {
+void PinHandleController::OnPointerDown(const engine::PointerEventData& e) {
   engine::Node* parent = node()->parent();
   _clickedStick = parent ? parent->GetComponent<StickController>() : nullptr;
+  // Players grab the knob: a drag from it moves the pin as one from its body does.
+  if (auto* stick = _clickedStick.get()) stick->OnPointerDown(e);
+}
+
+void PinHandleController::OnDrag(const engine::PointerEventData& e) {
+  if (auto* stick = _clickedStick.get()) stick->OnDrag(e);
 }
 
 void PinHandleController::OnPointerClick(const engine::PointerEventData&) {

@@ -48,11 +48,12 @@ class StickController final : public SingletonComponent<StickController> {
   void MoveCross(const engine::Vec3& p);
 };
 
-/// A pin's grab handle: taps on it pull its pin.
+/// A pin's grab handle: taps on it pull its pin, and drags from it drag the pin.
 class PinHandleController final : public engine::Component {
  public:
   engine::Ref<StickController> _clickedStick;
   void OnPointerDown(const engine::PointerEventData& e) override;
+  void OnDrag(const engine::PointerEventData& e) override;
   void OnPointerClick(const engine::PointerEventData& e) override;
   std::string_view TypeName() const override { return "PinHandleController"; }
 };

@@ -160,8 +160,12 @@ void RegisterLevelPieces() {
   t.Register(kHand, [](World& w, Node* parent) {
     Node* n = w.CreateNode("HintHand", parent);
     n->AddComponent<TutorialController>();
-    Shape(n, engine::ShapeKind::Sprite, engine::ShapeStyle::Hand, {1, 1, 1, 1});
     n->SetLocalScale({2.2f, 2.2f, 1});
+    // The glove's fingertip is the top centre of its box: lowering the box by
+    // half puts the fingertip on the hint point the hand is placed at.
+    Node* glove = w.CreateNode("Glove", n);
+    glove->SetLocalPosition({0, -0.5f, 0});
+    Shape(glove, engine::ShapeKind::Box, engine::ShapeStyle::Hand, kStyleColour);
     return n;
   });
   t.Register(kBombExplosion, [](World& w, Node* parent) {

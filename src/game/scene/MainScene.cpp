@@ -98,7 +98,7 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   w.BeginCreationScope();
 
   Node* camNode = w.CreateNode("Main Camera");
-  camNode->SetPosition({0, 0, -10});
+  camNode->SetPosition({0, kCameraY, -10});
   auto* cam = camNode->AddComponent<engine::Camera>();
   cam->orthographicSize = kCameraHalfHeight;
 

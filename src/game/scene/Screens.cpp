@@ -45,42 +45,51 @@ Node* GamePlay(World& w, Node* parent) {
   screen->handObj = {kHand};
   engine::Ref<GamePlayScreen> self(screen);
 
-  // Top bar.
-  ui::MakeButton(root, "HomeBtn", "HOME", pal::kBlue, {0, 1}, {110, -110}, {170, 120}, [self] {
+  // The HUD band above the level frame (the camera leaves it free): a row of
+  // buttons and the coin counter, then the title. Nothing here may reach the
+  // frame, which starts 322 canvas units below the top.
+  constexpr float kRowY = -82, kRowH = 108, kTitleY = -232;
+  ui::MakeButton(root, "HomeBtn", "HOME", pal::kBlue, {0, 1}, {125, kRowY}, {200, kRowH}, [self] {
     if (self) self->On_Home_Btn_Click();
   }, 44);
-  Node* retry = ui::MakeButton(root, "RetryBtn", "RETRY", pal::kAccent, {0, 1}, {300, -110}, {170, 120}, [self] {
+  Node* retry = ui::MakeButton(root, "RetryBtn", "RETRY", pal::kAccent, {0, 1}, {345, kRowY}, {210, kRowH}, [self] {
     if (self) self->On_Retry_Btn_Click();
   }, 44)->node();
   screen->retryBtn = retry;
-  screen->coinAmount = ui::CoinPill(root, "CoinPill", {1, 1}, {-120, -110});
-  ui::MakeButton(root, "AddCoinsBtn", "+", pal::kGreen, {1, 1}, {-60, -110}, {90, 90}, [self] {
+  screen->coinAmount = ui::CoinPill(root, "CoinPill", {1, 1}, {-156, kRowY});
+  ui::MakeButton(root, "AddCoinsBtn", "+", pal::kGreen, {1, 1}, {-84, kRowY}, {100, 100}, [self] {
     if (self) self->On_Coin_Add_Click();
   }, 64);
 
-  Node* basic = ui::Rect(root, "BasicTitle", {0.5f, 1}, {0.5f, 1}, {0, -260}, {700, 120});
+  Node* basic = ui::Fill(root, "BasicTitle");
   screen->basicTitle = basic;
-  screen->levelTxt = ui::Label(basic, "LevelTxt", "LEVEL 1", 84, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {700, 120});
-  Node* bonus = ui::Rect(root, "BonusTitle", {0.5f, 1}, {0.5f, 1}, {0, -260}, {700, 200});
+  screen->levelTxt = ui::Label(basic, "LevelTxt", "LEVEL 1", 80, pal::kWhite, {0.5f, 1}, {0, kTitleY}, {700, 110});
+  Node* bonus = ui::Fill(root, "BonusTitle");
   screen->bonusTitleO = bonus;
-  screen->bonusTitle = ui::Label(bonus, "BonusTitleTxt", "CHALLENGE", 80, pal::kGold, {0.5f, 0.5f}, {0, 30}, {700, 110});
-  screen->movesTxt = ui::Label(bonus, "MovesTxt", "MOVES 0", 56, pal::kWhite, {0.5f, 0.5f}, {0, -60}, {700, 80});
+  screen->bonusTitle = ui::Label(bonus, "BonusTitleTxt", "CHALLENGE", 80, pal::kGold, {0.5f, 1}, {0, kTitleY}, {700, 110});
+  // The moves take the retry button's place (a challenge has no retry), on a
+  // dark pill so they read on every background colour.
+  Node* moves = ui::Rect(bonus, "MovesPill", {0, 1}, {0, 1}, {362, kRowY}, {236, 96});
+  ui::AddImage(moves, pal::kPill, 48, false);
+  screen->movesTxt = ui::Label(moves, "MovesTxt", "MOVES 0", 48, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {204, 80});
+  screen->movesTxt->bestFit = true;
   bonus->SetActive(false);
 
   // Hint button with its price and advert badges and an attention pulse.
-  auto* hint = ui::MakeButton(root, "HintBtn", "HINT", pal::kGreen, {1, 0}, {-150, 150}, {220, 150}, nullptr, 52);
+  // Below the frame, which ends 202 canvas units above the bottom.
+  auto* hint = ui::MakeButton(root, "HintBtn", "HINT", pal::kGreen, {1, 0}, {-162, 100}, {220, 130}, nullptr, 52);
   engine::Ref<engine::Button> hintRef(hint);
   hint->AddListener([self, hintRef] {
     if (self) self->On_Hint_Btn_Click(hintRef.get());
   });
   screen->hintBtn = hint->node();
-  Node* price = ui::Rect(hint->node(), "HintCoin", {1, 1}, {1, 1}, {-40, -10}, {120, 60});
+  Node* price = ui::Rect(hint->node(), "HintCoin", {1, 1}, {1, 1}, {-46, -14}, {120, 56});
   ui::AddImage(price, pal::kGold, 30, false);
-  ui::Label(price, "Price", "200", 36, pal::kInk, {0.5f, 0.5f}, {0, 0}, {120, 60});
+  ui::Label(price, "Price", "200", 36, pal::kInk, {0.5f, 0.5f}, {0, 0}, {96, 50});
   screen->hintCoin = price;
-  Node* ad = ui::Rect(hint->node(), "AdView", {1, 1}, {1, 1}, {-40, -10}, {120, 60});
+  Node* ad = ui::Rect(hint->node(), "AdView", {1, 1}, {1, 1}, {-46, -14}, {120, 56});
   ui::AddImage(ad, pal::kRed, 30, false);
-  ui::Label(ad, "Ad", "AD", 36, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {120, 60});
+  ui::Label(ad, "Ad", "AD", 36, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {96, 50});
   screen->adView = ad;
   auto* pulse = hint->node()->AddComponent<engine::Animator>();
   Node* hintNode = hint->node();
@@ -92,8 +101,10 @@ Node* GamePlay(World& w, Node* parent) {
   screen->hintAnimation = pulse;
 
   screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -700}, {300, 90});
-  // The basket places the text at a point below itself; it stands on that point.
-  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0};
+  // The basket places the text at a point 6 units below itself, under the
+  // screen's bottom edge: the text stands 1.6 of its heights above that point,
+  // in the band under the frame.
+  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, -1.6f};
 
   screen->left = Confetti(w, root, "CelebrationLeft", -7);
   screen->right = Confetti(w, root, "CelebrationRight", 7);

@@ -1,5 +1,7 @@
 #include "game/scene/UiKit.h"
 
+#include <algorithm>
+
 #include "game/audio/SoundManager.h"
 
 namespace game::ui {
@@ -34,6 +36,9 @@ engine::Text* Label(Node* parent, std::string name, std::string text, int size, 
   return t;
 }
 
+float ButtonPaddingX(Vec2 size) { return std::max(20.0f, size.y * 0.2f); }
+float ButtonPaddingY(Vec2 size) { return size.y * 0.14f; }
+
 engine::Button* MakeButton(Node* parent, std::string name, std::string caption, engine::Color color, Vec2 anchor,
                            Vec2 pos, Vec2 size, std::function<void()> onClick, int fontSize) {
   Node* n = Rect(parent, name, anchor, anchor, pos, size);
@@ -42,7 +47,9 @@ engine::Button* MakeButton(Node* parent, std::string name, std::string caption, 
   if (onClick) b->AddListener(std::move(onClick));
   n->AddComponent<ButtonSound>();
   if (!caption.empty()) {
-    auto* t = Label(n, "Caption", std::move(caption), fontSize, palette::kWhite, {0.5f, 0.5f}, {0, 0}, size);
+    // The caption keeps clear of the rounded edges: it shrinks to fit inside the padding.
+    Vec2 inner{std::max(1.0f, size.x - 2 * ButtonPaddingX(size)), std::max(1.0f, size.y - 2 * ButtonPaddingY(size))};
+    auto* t = Label(n, "Caption", std::move(caption), fontSize, palette::kWhite, {0.5f, 0.5f}, {0, 0}, inner);
     t->bestFit = true;
   }
   return b;

@@ -31,7 +31,10 @@ engine::Node* Fill(engine::Node* parent, std::string name);
 engine::Image* AddImage(engine::Node* n, engine::Color color, float cornerRadius = 0, bool raycast = true);
 engine::Text* Label(engine::Node* parent, std::string name, std::string text, int size, engine::Color color,
                     engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 box, bool bold = true);
-/// A rounded button with a caption; onClick runs on a click (and plays "Click").
+/// Space kept between a button's edges and its caption, canvas units.
+float ButtonPaddingX(engine::Vec2 size);
+float ButtonPaddingY(engine::Vec2 size);
+/// A rounded button with a caption inside its padding; onClick runs on a click (and plays "Click").
 engine::Button* MakeButton(engine::Node* parent, std::string name, std::string caption, engine::Color color,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, std::function<void()> onClick,
                            int fontSize = 56);

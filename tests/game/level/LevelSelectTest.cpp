@@ -69,6 +69,25 @@ TEST(LevelAssetPath, ChallengeMode) {
   }
 }
 
+TEST(LevelMultiplayerFor, FollowsTheWinsThatRaiseIt) {
+  struct Case {
+    int32_t levelNumber, multiplayer;
+    const char* path;  // the basic file that level number then opens
+  };
+  const Case cases[] = {
+      {1, 0, "Level_Data/GeneratedLevel_1"},      {499, 0, "Level_Data/GeneratedLevel_499"},
+      {500, 1, "Level_Data/GeneratedLevel_100"},  {899, 1, "Level_Data/GeneratedLevel_499"},
+      {900, 2, "Level_Data/GeneratedLevel_100"},  {1299, 2, "Level_Data/GeneratedLevel_499"},
+      {1300, 3, "Level_Data/GeneratedLevel_100"}, {kMax, 5368708, "Level_Data/GeneratedLevel_447"},
+      {0, 0, "Level_Data/GeneratedLevel_0"},      {-7, 0, "Level_Data/GeneratedLevel_-7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levelNumber);
+    EXPECT_EQ(LevelMultiplayerFor(c.levelNumber), c.multiplayer);
+    EXPECT_EQ(LevelAssetPath(0, c.levelNumber, 0, LevelMultiplayerFor(c.levelNumber), 0), c.path);
+  }
+}
+
 TEST(LevelAssetPath, OtherModesKeepThePreviousRecord) {
   for (int mode : {-1, 2, 3, 100}) EXPECT_EQ(LevelAssetPath(mode, 37, 5, 0, 125), std::nullopt) << mode;
 }

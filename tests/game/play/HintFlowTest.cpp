@@ -80,6 +80,20 @@ TEST_F(HintFlow, BoughtWithTwoHundredCoins) {
   EXPECT_EQ(Hands(*level), 1);
 }
 
+TEST_F(HintFlow, AHintThatCannotBeShownIsNotSold) {
+  // The next hint step has one point only: there is no way for the hand to point.
+  nlohmann::json record = FixtureJson("hints");
+  record["TutorialData"] = nlohmann::json::array({Line(1, {Pt(-3, 0)})});
+  assets.BasicJson(3, record);
+  PlayLevel level(assets, LevelOptions::Basic(3, 250));
+  ASSERT_TRUE(level.Build());
+  level.Run(0.6f);
+  level.ClickUi(level.screen()->hintBtn.get());
+  EXPECT_EQ(game::GeneralDataManager::MyCoin(), 250);
+  EXPECT_TRUE(HintButton(level).interactable);
+  EXPECT_TRUE(level.screen()->hintCoin->activeSelf());
+}
+
 TEST_F(HintFlow, TooFewCoinsAsksForAnAdvertThatGrantsTheHint) {
   auto level = Open(3, 150);
   EXPECT_TRUE(level->screen()->adView->activeSelf());

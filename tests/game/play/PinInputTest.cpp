@@ -20,7 +20,7 @@ class PinInput : public ::testing::Test {
   // A level with one pin from the origin to handleEnd.
   std::unique_ptr<PlayLevel> OnePin(Vec3 tip, Vec3 handleEnd) {
     json record = FixtureJson("frame");
-    record["Sticks"] = {Line(1, {Pt(tip.x, tip.y), Pt(handleEnd.x, handleEnd.y)})};
+    record["Sticks"] = json::array({Line(1, {Pt(tip.x, tip.y), Pt(handleEnd.x, handleEnd.y)})});
     assets.BasicJson(1, record);
     auto level = std::make_unique<PlayLevel>(assets);
     EXPECT_TRUE(level->Build());
@@ -147,6 +147,45 @@ TEST_F(PinInput, TapOnTheHandlePullsItsPin) {
   level->Run(0.02f);
   EXPECT_TRUE(pin->_isStickMove);
 }
+
+struct KnobCase {
+  const char* name;
+  Vec3 handleEnd;  // the tip is at the origin
+  float along;     // pointer travel along the pin's axis, outwards (negative: inwards), world units
+  bool pulled;
+};
+
+class KnobDrag : public PinInput, public ::testing::WithParamInterface<KnobCase> {};
+
+TEST_P(KnobDrag, ADragThatStartsOnTheKnobPullsLikeOneOnTheBody) {
+  const KnobCase& c = GetParam();
+  auto level = OnePin({0, 0, 0}, c.handleEnd);
+  auto* pin = level->Pin(1);
+  ASSERT_NE(pin, nullptr);
+  auto* handle = pin->node()->GetComponentInChildren<game::PinHandleController>();
+  ASSERT_NE(handle, nullptr);
+  Vec3 at = handle->node()->position();
+  ASSERT_EQ(level->PickAt(at), handle->node());
+  Vec3 out = c.handleEnd / engine::Distance(c.handleEnd, Vec3{});
+  level->Press(at);
+  level->Run(0.02f);
+  for (int i = 1; i <= 5; ++i) {
+    level->MoveTo(at + out * (c.along * static_cast<float>(i) / 5));
+    level->Run(0.02f);
+  }
+  // Released far away, so no click on the knob follows.
+  level->Release(at + Vec3{40, 40, 0});
+  level->Run(0.02f);
+  EXPECT_EQ(pin->_isStickMove, c.pulled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, KnobDrag,
+    ::testing::Values(KnobCase{"RightOutwards", {4, 0, 0}, 0.6f, true}, KnobCase{"RightInwards", {4, 0, 0}, -0.6f, false},
+                      KnobCase{"LeftOutwards", {-4, 0, 0}, 0.6f, true}, KnobCase{"UpOutwards", {0, 4, 0}, 0.6f, true},
+                      KnobCase{"DownOutwards", {0, -4, 0}, 0.6f, true}, KnobCase{"DownInwards", {0, -4, 0}, -0.6f, false},
+                      KnobCase{"DiagonalOutwards", {3, 3, 0}, 1.2f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinInput, PressAwayFromEveryPinPullsNothing) {
   auto level = OnePin({-3, 0, 0}, {3, 0, 0});
