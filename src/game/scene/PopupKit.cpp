@@ -4,6 +4,7 @@
 
 #include "engine/Tween.h"
 #include "game/popups/PopUpClickClose.h"
+#include "game/popups/ScreenCounterCover.h"
 #include "game/scene/UiKit.h"
 
 namespace game::scene::popup {
@@ -56,9 +57,11 @@ Chrome Make(Node* parent, const Look& look) {
 }
 
 engine::Text* CoinCounter(Node* root, Node** coinPos) {
-  // Top middle: clear of the level's own counter and buttons, which stay visible under the backdrop.
-  engine::Text* amount = ui::CoinPill(root, "CoinPill", {0.5f, 1}, {130, -110});
-  if (auto* pill = amount->node()->parent()->GetComponent<engine::Image>()) pill->color = {0.1f, 0.1f, 0.14f, 0.9f};
+  // Over the screen's own counter (placed on the first frame), opaque so that one counter shows.
+  engine::Text* amount = ui::CoinPill(root, "CoinPill", {1, 1}, {-40, -110});
+  Node* pill = amount->node()->parent();
+  if (auto* img = pill->GetComponent<engine::Image>()) img->color = {0.1f, 0.1f, 0.14f, 1};
+  pill->AddComponent<ScreenCounterCover>();
   if (coinPos) *coinPos = amount->node()->parent()->FindChild("Coin");
   return amount;
 }
