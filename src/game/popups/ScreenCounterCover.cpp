@@ -9,8 +9,8 @@
 namespace game {
 
 namespace {
-const engine::Node* ScreenCounter() {
-  const engine::Text* text = nullptr;
+engine::Node* ScreenCounter() {
+  engine::Text* text = nullptr;
   if (GameManager::ActiveScreen == Screens::HomeScreen) {
     if (auto* home = HomeScreen::Inst()) text = home->coinTxt.get();
   } else if (GameManager::ActiveScreen == Screens::GameScreen) {
@@ -21,26 +21,21 @@ const engine::Node* ScreenCounter() {
 }  // namespace
 
 void ScreenCounterCover::Start() {
-  const engine::Node* under = ScreenCounter();
+  engine::Node* under = ScreenCounter();
   auto* from = under ? under->GetComponent<engine::RectTransform>() : nullptr;
   auto* to = node()->GetComponent<engine::RectTransform>();
-  if (!from || !to) return;
+  if (!from || !to || !under->activeSelf()) return;
   // Both hang from full-screen roots: the same anchors give the same place.
   to->anchorMin = from->anchorMin;
   to->anchorMax = from->anchorMax;
   to->pivot = from->pivot;
   to->anchoredPosition = from->anchoredPosition;
+  under->SetActive(false);
+  hidden_ = under;
 }
 
-}  // namespace game
-
-namespace game {
-
-void ScreenCounterCover::Update() {
-  const engine::Node* under = ScreenCounter();
-  auto* from = under ? under->GetComponent<engine::RectTransform>() : nullptr;
-  auto* to = node()->GetComponent<engine::RectTransform>();
-  if (from && to && to->Size().x < from->Size().x) to->SetWidth(from->Size().x);
+void ScreenCounterCover::OnDestroy() {
+  if (engine::Node* under = hidden_.get()) under->SetActive(true);
 }
 
 }  // namespace game

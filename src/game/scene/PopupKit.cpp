@@ -57,7 +57,7 @@ Chrome Make(Node* parent, const Look& look) {
 }
 
 engine::Text* CoinCounter(Node* root, Node** coinPos) {
-  // Over the screen's own counter (placed on the first frame), opaque so that one counter shows.
+  // In the place of the screen's own counter, which it hides while the popup is up.
   engine::Text* amount = ui::CoinPill(root, "CoinPill", {1, 1}, {-40, -110});
   Node* pill = amount->node()->parent();
   if (auto* img = pill->GetComponent<engine::Image>()) img->color = {0.1f, 0.1f, 0.14f, 1};
