@@ -7,17 +7,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelFailedPopUp.h"
+#include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
 
 namespace {
-void ShowCoins(engine::Text* t) {
-  if (!t) return;
-  t->text = std::to_string(GeneralDataManager::MyCoin());
-  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-}
 int Reward() {
   auto* gm = GameManager::Inst();
   return gm ? gm->challengeCompleteReward : 0;
@@ -36,7 +32,7 @@ void ChallengeLevelComplete::Awake() {
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
   if (gm) gm->SetBackgroundColor();
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   if (gm && GameManager::ActiveScreen == Screens::GameScreen) gm->Show_NoClick_World_Panel(true);
 }
 
@@ -48,7 +44,7 @@ void ChallengeLevelComplete::Start() {
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(c);
   if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * c);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   GeneralDataManager::SetBonusLevel(GeneralDataManager::BonusLevel() + 1);
   Invoke("Non_ClickPanel", 2.0f);
 }
@@ -70,7 +66,7 @@ void ChallengeLevelComplete::On_Next_Btn_Click() {
   StartCoroutine(Play_Next_Game());
 }
 
-engine::Routine ChallengeLevelComplete::Play_Next_Game() { return RestartLevelThenClose(*this); }
+engine::Routine ChallengeLevelComplete::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }
 
 void ChallengeLevelComplete::On_Double_Reward_Btn_Click() {
   engine::Ref<ChallengeLevelComplete> self(this);
@@ -88,7 +84,7 @@ void ChallengeLevelComplete::Get_Double_Reward() {
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
   if (gm) gm->Make_Toast("Reward Doubled!");
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
 }
 

@@ -20,18 +20,12 @@ bool DailyRewardDue() { return GeneralDataManager::RewardClaim() != Today(); }
 void DailyRewardPopup::Start() {
   _dailyReward = 10 * engine::SharedRandom().Range(8, 16);  // 80..150
   if (auto* t = rewardAmount.get()) t->text = RewardText(_dailyReward);
-  if (auto* t = headerCoin.get()) {
-    t->text = std::to_string(GeneralDataManager::MyCoin());
-    if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-  }
+  ShowPopupBalance(headerCoin.get());
 }
 
 void DailyRewardPopup::Pay() {
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _dailyReward);
-  if (auto* t = headerCoin.get()) {
-    t->text = std::to_string(GeneralDataManager::MyCoin());
-    if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-  }
+  ShowPopupBalance(headerCoin.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(startPos.get())));
 }

@@ -6,18 +6,11 @@
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
-
-namespace {
-void ShowCoins(engine::Text* t) {
-  if (!t) return;
-  t->text = std::to_string(GeneralDataManager::MyCoin());
-  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-}
-}  // namespace
 
 const engine::MethodTable* LevelCompletePopUp::Methods() const {
   static const engine::MethodTable t{DROVIX_METHOD(LevelCompletePopUp, Non_ClickPanel)};
@@ -32,7 +25,7 @@ void LevelCompletePopUp::Awake() {
     gm->challengeCompleteReward = LevelReward(GeneralDataManager::LevelNumber());
     gm->SetBackgroundColor();
   }
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   if (gm) gm->Show_NoClick_World_Panel(true);
 }
 
@@ -47,7 +40,7 @@ void LevelCompletePopUp::Start() {
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(_myReward);
   if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * _myReward);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   AdvanceLevelNumber();
   Invoke("Non_ClickPanel", 1.5f);
 }
@@ -88,7 +81,7 @@ void LevelCompletePopUp::Get_Double_Reward() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
 }
 
@@ -133,15 +126,7 @@ void LevelCompletePopUp::On_Next_Btn_Click() {
   ContinueAfterLevel(*this, [this] { return Play_Next_Game(); });
 }
 
-engine::Routine LevelCompletePopUp::Play_Next_Game() {
-  auto* gm = GameManager::Inst();
-  if (!gm) co_return;
-  if (engine::Node* screen = GameManager::ActiveScreenObj.get()) world()->Destroy(screen);
-  co_await engine::EndOfFrame{};
-  GameManager::ActiveScreen = Screens::HomeScreen;
-  gm->Show_Screen(Screens::GameScreen);
-  gm->HidePopUp(node());
-}
+engine::Routine LevelCompletePopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::SameFrame); }
 
 void LevelCompletePopUp::OnDestroy() {
   if (GeneralDataManager::IsQuiting) return;

@@ -7,17 +7,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelCompletePopUp.h"
+#include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
 
 namespace game {
-
-namespace {
-void ShowCoins(engine::Text* t) {
-  if (!t) return;
-  t->text = std::to_string(GeneralDataManager::MyCoin());
-  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-}
-}  // namespace
 
 const engine::MethodTable* LevelCompleteUnBoxPopUp::Methods() const {
   static const engine::MethodTable t{DROVIX_METHOD(LevelCompleteUnBoxPopUp, Non_ClickPanel),
@@ -43,7 +36,7 @@ void LevelCompleteUnBoxPopUp::Start() {
   // Paid only when the box is opened.
   _myReward = LevelReward(level);
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(_myReward);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   AdvanceLevelNumber();
   Invoke("Non_ClickPanel", 2.0f);
 }
@@ -81,7 +74,7 @@ void LevelCompleteUnBoxPopUp::Give_Coin() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
 }
 
 void LevelCompleteUnBoxPopUp::On_Home_Btn_Click() {
@@ -95,16 +88,7 @@ void LevelCompleteUnBoxPopUp::On_Next_Btn_Click() {
   ContinueAfterLevel(*this, [this] { return Play_Next_Game(); });
 }
 
-engine::Routine LevelCompleteUnBoxPopUp::Play_Next_Game() {
-  auto* gm = GameManager::Inst();
-  if (!gm) co_return;
-  if (engine::Node* screen = GameManager::ActiveScreenObj.get()) world()->Destroy(screen);
-  co_await engine::EndOfFrame{};
-  GameManager::ActiveScreen = Screens::HomeScreen;
-  gm->Show_Screen(Screens::GameScreen);
-  co_await engine::EndOfFrame{};
-  gm->HidePopUp(node());
-}
+engine::Routine LevelCompleteUnBoxPopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }
 
 void LevelCompleteUnBoxPopUp::OnDestroy() {
   if (GeneralDataManager::IsQuiting) return;

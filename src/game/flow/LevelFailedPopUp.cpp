@@ -6,17 +6,10 @@
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
 
 namespace game {
-
-namespace {
-void ShowCoins(engine::Text* t) {
-  if (!t) return;
-  t->text = std::to_string(GeneralDataManager::MyCoin());
-  if (auto* gm = GameManager::Inst()) gm->Set_Text(t, 115, 310);
-}
-}  // namespace
 
 void ShowRandomPicture(engine::Image* image, const std::vector<std::string>& pictures) {
   if (!image || pictures.empty()) return;
@@ -26,7 +19,7 @@ void ShowRandomPicture(engine::Image* image, const std::vector<std::string>& pic
 void LevelFailedPopUp::Awake() {
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   ShowRandomPicture(emojiImg.get(), levelFailedEmoji);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_World_Panel(true);
 }
 
@@ -44,19 +37,9 @@ void LevelFailedPopUp::On_Home_Btn_Click() {
   gm->HidePopUp(node());
 }
 
-engine::Routine RestartLevelThenClose(engine::Component& popup) {
-  engine::Ref<engine::Component> self(&popup);
-  if (engine::Node* screen = GameManager::ActiveScreenObj.get()) popup.world()->Destroy(screen);
-  co_await engine::EndOfFrame{};
-  GameManager::ActiveScreen = Screens::HomeScreen;
-  if (auto* gm = GameManager::Inst()) gm->Show_Screen(Screens::GameScreen);
-  co_await engine::EndOfFrame{};
-  if (auto* gm = GameManager::Inst(); gm && self) gm->HidePopUp(self->node());
-}
-
 void LevelFailedPopUp::On_Next_Btn_Click() { StartCoroutine(Play_Next_Game()); }
 
-engine::Routine LevelFailedPopUp::Play_Next_Game() { return RestartLevelThenClose(*this); }
+engine::Routine LevelFailedPopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }
 
 void LevelFailedPopUp::On_FreeReward_Btn_Click() {
   engine::Ref<LevelFailedPopUp> self(this);
@@ -70,7 +53,7 @@ void LevelFailedPopUp::Get_Level_Failed_Reward() {
   if (engine::Node* n = rewardInstructionText.get()) n->SetActive(false);
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + 100);
-  ShowCoins(coinAmount.get());
+  ShowPopupBalance(coinAmount.get());
 }
 
 void LevelFailedPopUp::OnDestroy() {

@@ -32,8 +32,6 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
   std::string_view TypeName() const override { return "LevelFailedPopUp"; }
 };
 
-/// Replaces the gameplay screen by a fresh one, then closes `popup` a frame later.
-engine::Routine RestartLevelThenClose(engine::Component& popup);
 /// Shows one sprite of `pictures`, drawn uniformly (nothing when the list is empty).
 void ShowRandomPicture(engine::Image* image, const std::vector<std::string>& pictures);
 

@@ -1,6 +1,8 @@
 #include "game/flow/LevelReward.h"
 
 #include "engine/Random.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 
 namespace game {
@@ -33,6 +35,12 @@ std::string RewardText(int coins) {
   std::string text = "+";
   text += std::to_string(coins);
   return text;
+}
+
+void ShowPopupBalance(engine::Text* label) {
+  if (!label) return;
+  label->text = std::to_string(GeneralDataManager::MyCoin());
+  if (auto* gm = GameManager::Inst()) gm->Set_Text(label, 115, 310);
 }
 
 void AdvanceLevelNumber() {

@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 /// Coins for winning basic level `level`: a fresh draw each call
@@ -16,6 +20,8 @@ const std::string& RandomCheer();
 std::string LevelCaption(int level);
 /// "+" and the amount, as reward labels show it.
 std::string RewardText(int coins);
+/// Writes the balance into a popup's coin label and fits its pill (padding 115, at most 310 wide).
+void ShowPopupBalance(engine::Text* label);
 /// Advances LevelNumber past the level just won, with the 400-level replay cycle.
 void AdvanceLevelNumber();
 
