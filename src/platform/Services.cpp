@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAds.h"
 
 namespace platform {
 namespace {
@@ -12,6 +13,7 @@ struct Defaults {
   FixedReachability reachability{true};
   RecordingUrlOpener urlOpener;
   RecordingHaptics haptics;
+  ads::SimulatedAds ads{*ads::AdScript::FromMode("none"), 1};
 };
 
 // Never destroyed, so code running during exit still finds live defaults.
@@ -28,6 +30,7 @@ Services WithDefaults(Services s) {
   if (s.reachability == nullptr) s.reachability = &d.reachability;
   if (s.urlOpener == nullptr) s.urlOpener = &d.urlOpener;
   if (s.haptics == nullptr) s.haptics = &d.haptics;
+  if (s.ads == nullptr) s.ads = &d.ads;
   if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
   return s;
 }

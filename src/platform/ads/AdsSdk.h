@@ -1,0 +1,193 @@
+#pragma once
+// The two ad network SDKs, as far as the game uses them, and nothing wider.
+//
+// They live in the platform layer beside the store and reachability because an
+// SDK is a service of the device, not game code: a phone build wraps the
+// vendors' SDKs behind these interfaces, the desktop and tests plug in the
+// simulated networks (SimulatedAds.h). Every callback reaches the game on the
+// main thread from AdNetworks::Pump, never from inside the call that asked
+// for it; the game may therefore show panels and toasts in any handler.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ads {
+
+// ------------------------------------------------------------ primary network
+
+struct AdError {
+  int code = 0;
+  std::string message;
+};
+
+/// An ad request; the game sends exactly one keyword with every request.
+struct AdRequest {
+  std::vector<std::string> keywords;
+};
+
+/// Banner size in density-independent points; width FullWidth is the screen's width.
+struct AdSize {
+  static constexpr int FullWidth = -1;
+  int width = 320;
+  int height = 50;
+};
+
+enum class AdPosition { Bottom };
+
+/// A banner view; it shows itself once loaded and stays until destroyed.
+class BannerView {
+ public:
+  virtual ~BannerView() = default;
+  virtual void LoadAd(const AdRequest& request) = 0;
+  /// Removes the banner from the screen; no event follows.
+  virtual void Destroy() = 0;
+  std::function<void()> OnBannerAdLoaded;
+  std::function<void(const AdError&)> OnBannerAdLoadFailed;
+};
+
+/// A loaded full-screen advert; it can be shown once.
+class FullScreenAd {
+ public:
+  virtual ~FullScreenAd() = default;
+  /// True until it has been shown (or destroyed).
+  virtual bool CanShowAd() const = 0;
+  virtual void Destroy() = 0;
+  /// The advert's full-screen content went away (closed by the player).
+  std::function<void()> OnAdFullScreenContentClosed;
+};
+
+class InterstitialAd : public FullScreenAd {
+ public:
+  virtual void Show() = 0;
+};
+
+struct Reward {
+  std::string type;
+  double amount = 0;
+};
+
+class RewardedAd : public FullScreenAd {
+ public:
+  /// onEarned runs when the player has watched enough to earn the reward.
+  virtual void Show(std::function<void(const Reward&)> onEarned) = 0;
+};
+
+template <class Ad>
+using LoadCallback = std::function<void(std::shared_ptr<Ad> ad, const AdError* error)>;
+
+class PrimaryAdsSdk {
+ public:
+  virtual ~PrimaryAdsSdk() = default;
+  virtual void Initialize(std::function<void()> onComplete) = 0;
+  /// iOS: pause the app while a full-screen advert covers it.
+  virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
+  /// The anchored adaptive size for the current orientation at a width (or FullWidth).
+  virtual AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) = 0;
+  virtual std::unique_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                       AdPosition position) = 0;
+  /// The callback gets the ad, or null and an error.
+  virtual void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
+                                LoadCallback<InterstitialAd> done) = 0;
+  virtual void LoadRewarded(const std::string& adUnitId, const AdRequest& request, LoadCallback<RewardedAd> done) = 0;
+};
+
+// ---------------------------------------------------------- secondary network
+
+enum class InitializationError { INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
+enum class LoadError { INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT };
+enum class ShowError { NOT_INITIALIZED, NOT_READY, VIDEO_PLAYER_ERROR, INVALID_ARGUMENT, NO_CONNECTION,
+                       ALREADY_SHOWING, INTERNAL_ERROR, TIMEOUT };
+enum class ShowCompletionState { SKIPPED, COMPLETED, UNKNOWN };
+enum class BannerPosition { BOTTOM_CENTER };
+
+const char* Name(InitializationError e);
+const char* Name(LoadError e);
+const char* Name(ShowError e);
+const char* Name(ShowCompletionState s);
+
+class InitializationListener {
+ public:
+  virtual ~InitializationListener() = default;
+  virtual void OnInitializationComplete() = 0;
+  virtual void OnInitializationFailed(InitializationError error, const std::string& message) = 0;
+};
+
+class LoadListener {
+ public:
+  virtual ~LoadListener() = default;
+  virtual void OnAdLoaded(const std::string& placementId) = 0;
+  virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error, const std::string& message) = 0;
+};
+
+class ShowListener {
+ public:
+  virtual ~ShowListener() = default;
+  virtual void OnShowFailure(const std::string& placementId, ShowError error, const std::string& message) = 0;
+  virtual void OnShowStart(const std::string& placementId) = 0;
+  virtual void OnShowClick(const std::string& placementId) = 0;
+  virtual void OnShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
+};
+
+/// Listeners are held weakly: one that is gone when its event is due gets nothing.
+class SecondaryAdsSdk {
+ public:
+  virtual ~SecondaryAdsSdk() = default;
+  virtual void Initialize(const std::string& gameId, bool testMode, std::shared_ptr<InitializationListener> listener) = 0;
+  virtual void SetBannerPosition(BannerPosition position) = 0;
+  virtual void LoadBanner(const std::string& placementId, std::function<void()> onLoaded,
+                          std::function<void(const std::string& message)> onError) = 0;
+  virtual bool IsBannerLoaded() const = 0;
+  virtual void ShowBanner(const std::string& placementId) = 0;
+  /// Takes the banner off the screen without destroying it.
+  virtual void HideBanner() = 0;
+  virtual void Load(const std::string& placementId, std::shared_ptr<LoadListener> listener) = 0;
+  virtual void Show(const std::string& placementId, std::shared_ptr<ShowListener> listener) = 0;
+};
+
+// ------------------------------------------------------------- the bundle
+
+/// What a full-screen test advert looks like on screen; drawn by an AdPresenter.
+struct AdViewSpec {
+  std::string network;   // "Primary" or "Secondary"
+  std::string format;    // "Interstitial" or "Rewarded"
+  std::string unit;      // ad unit id or placement name
+  bool rewarded = false;
+  float closeAfter = 2;  // seconds before the close control can forfeit nothing
+  bool testMode = true;
+  /// How nobody-at-the-screen ends the view: watch to the end, or close early.
+  enum class Viewer { Player, WatchToEnd, CloseEarly } viewer = Viewer::Player;
+};
+
+struct AdViewHandlers {
+  std::function<void()> onRewardEarned;        // rewarded: the countdown ran out
+  std::function<void(bool completed)> onClosed; // completed: closed after closeAfter
+  std::function<void()> onClicked;
+};
+
+/// Where the simulated networks draw. Real SDKs draw themselves and never use one.
+class AdPresenter {
+ public:
+  virtual ~AdPresenter() = default;
+  /// Puts a full-screen advert up; the handlers run (at most once each) as it goes.
+  virtual void PresentFullScreen(const AdViewSpec& spec, AdViewHandlers handlers) = 0;
+  /// Shows (or replaces) the banner strip of a network; height in canvas units.
+  virtual void ShowBanner(const std::string& network, const std::string& unit, float height) = 0;
+  virtual void HideBanner(const std::string& network) = 0;
+};
+
+/// The two SDKs and their delivery to the main thread.
+class AdNetworks {
+ public:
+  virtual ~AdNetworks() = default;
+  virtual PrimaryAdsSdk& primary() = 0;
+  virtual SecondaryAdsSdk& secondary() = 0;
+  /// Delivers the callbacks that are due; the frame loop calls it once a frame
+  /// with the frame's time. Callbacks queued meanwhile wait for the next call.
+  virtual void Pump(double dt) = 0;
+  /// Where full-screen adverts and banners are drawn; held weakly, so a
+  /// screen that goes away is simply no longer drawn on.
+  virtual void SetPresenter(std::weak_ptr<AdPresenter> presenter) = 0;
+};
+
+}  // namespace platform::ads
