@@ -1,6 +1,8 @@
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "AdsOption.h"
 #include "Commands.h"
 #include "engine/Audio.h"
 #include "engine/ui/Widgets.h"
@@ -27,6 +29,8 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto seconds = std::make_shared<float>(-1.0f);
   auto screenshot = std::make_shared<std::string>();
   AddCommonOptions(*cmd, *options);
+  auto ads = std::make_shared<AdsOption>();
+  ads->AddTo(*cmd);
   cmd->add_flag("--headless", *headless, "Run without a window, with a fixed frame time");
   cmd->add_option("--seconds", *seconds, "Stop after this many seconds (game time headless, real time in a window)")
       ->check(CLI::Range(0.0f, 1e6f));
@@ -35,12 +39,15 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   return [=]() -> int {
     AppServices services;
     if (!services.Start(*options)) return 1;
+    auto adverts = ads->Install(options->seed >= 0 ? static_cast<std::uint64_t>(options->seed) : std::random_device{}());
+    if (!adverts) return 2;
     if (!*headless) {
       frontend::DesktopShell shell;
       std::string error;
       if (shell.Open({}, &error)) {
         engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
         engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
+        adverts->SetPlayerPresent(true);
         {
           game::GameRuntime runtime;
           shell.Run(runtime.world(), nullptr, *seconds > 0 ? *seconds : 0);

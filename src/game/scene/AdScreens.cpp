@@ -1,5 +1,9 @@
 #include "game/scene/AdScreens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/ui/Animator.h"
 #include "game/ads/AdLoaderPanelController.h"
 #include "game/ads/TestAdOverlay.h"
@@ -17,7 +21,6 @@ constexpr engine::Color kAdCard{0.16f, 0.24f, 0.46f, 1};
 constexpr engine::Color kBannerFace{0.97f, 0.97f, 0.99f, 1};
 constexpr engine::Color kBannerEdge{0.78f, 0.80f, 0.86f, 1};
 constexpr engine::Color kMuted{0.45f, 0.48f, 0.56f, 1};
-constexpr engine::Color kTrack{0.86f, 0.87f, 0.91f, 1};
 
 Node* Disc(Node* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos, float d, engine::Color c) {
   Node* n = ui::Rect(parent, name, anchor, anchor, pos, {d, d});
@@ -117,16 +120,18 @@ Node* BuildAdLoader(Node* parent) {
   ui::AddImage(loader, {0, 0, 0, 0.62f});  // covers the screen while the video is fetched
   Node* card = ui::Rect(loader, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 460});
   ui::AddImage(card, pal::kPanel, 56, false);
-  Node* ring = Disc(card, "Ring", {0.5f, 1}, {0, -150}, 150, kTrack);
-  Node* sweep = ui::Rect(ring, "Sweep", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
-  auto* sweepImg = ui::AddImage(sweep, pal::kAccent, 75, false);
-  sweepImg->filled = true;
-  sweepImg->fillMethod = engine::FillMethod::Radial;
-  Disc(ring, "Hole", {0.5f, 0.5f}, {0, 0}, 104, pal::kPanel);
+  // Three dots that light up in turn while the panel waits.
   auto* spin = loader->AddComponent<engine::Animator>();
-  engine::Ref<engine::Image> fill(sweepImg);
-  spin->AddClip({"Spin", 1.2f, true, [fill](float t) {
-                   if (fill) fill->fillAmount = t / 1.2f;
+  std::vector<engine::Ref<engine::Image>> dots;
+  for (int i = 0; i < 3; ++i)
+    dots.emplace_back(Disc(card, "Dot", {0.5f, 1}, {static_cast<float>(i - 1) * 90, -140}, 56, pal::kAccent)
+                          ->GetComponent<engine::Image>());
+  spin->AddClip({"Spin", 1.2f, true, [dots](float t) {
+                   for (std::size_t i = 0; i < dots.size(); ++i) {
+                     if (!dots[i]) continue;
+                     float phase = std::fmod(t / 1.2f - static_cast<float>(i) / 3.0f + 1.0f, 1.0f);
+                     dots[i]->color.a = 0.25f + 0.75f * std::max(0.0f, 1.0f - phase * 2.5f);
+                   }
                  }, {}});
   spin->defaultClip = "Spin";
   ui::Label(card, "Text", "Loading advert...", 56, pal::kInk, {0.5f, 0}, {0, 150}, {640, 80});
