@@ -55,11 +55,10 @@ TEST_F(BannerFlow, ARequestReplacesTheBannerAndQuitTakesEveryFormatDown) {
   Boot();
   Manager().RequestBannerAd();
   Run(0.5f);
-  auto* first = Manager().BannerView.get();
   ASSERT_EQ(ads().bannerOnScreen(), "Primary");
   EXPECT_EQ(PickAt("AdBanner"), AdNode("AdBanner")) << "a press on the banner does not reach the screen under it";
   Manager().RequestBannerAd();
-  EXPECT_NE(Manager().BannerView.get(), first);
+  EXPECT_EQ(Loads(Network::Primary, Format::Banner), 2);
   EXPECT_EQ(ads().bannerOnScreen(), "") << "the old one is destroyed before the new one loads";
   Run(0.5f);
   EXPECT_EQ(ads().bannerOnScreen(), "Primary");
