@@ -9,6 +9,7 @@
 #include "game/flow/StartScreens.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace game {
 

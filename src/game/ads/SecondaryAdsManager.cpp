@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace game {
 

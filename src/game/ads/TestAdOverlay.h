@@ -11,7 +11,7 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
-#include "platform/ads/AdsSdk.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace game {
 

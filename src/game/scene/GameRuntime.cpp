@@ -13,7 +13,7 @@
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/MainScene.h"
 #include "platform/Services.h"
-#include "platform/ads/AdsSdk.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/ads/AdScript.h"
-#include "platform/ads/AdsSdk.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace platform::ads {
 
