@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ads/AdsSdk.h"
+
 // The settings (assets/settings.json, docs/ads.md) the ad managers read, and
 // the simulated primary network's published test units.
 namespace game::ads_settings {
@@ -17,8 +19,8 @@ inline constexpr const char* kSecondaryAndroidGameId = "secondaryAndroidGameID";
 inline constexpr const char* kSecondaryIosGameId = "secondaryIOSGameID";
 
 // The primary network's test units (the splash uses the interstitial one).
-inline constexpr const char* kTestBanner = "test/primary/banner";
-inline constexpr const char* kTestRewarded = "test/primary/rewarded";
-inline constexpr const char* kTestInterstitial = "test/primary/interstitial";
+inline constexpr const char* kTestBanner = platform::ads::test_units::kBanner;
+inline constexpr const char* kTestRewarded = platform::ads::test_units::kRewarded;
+inline constexpr const char* kTestInterstitial = platform::ads::test_units::kInterstitial;
 
 }  // namespace game::ads_settings

@@ -66,6 +66,7 @@ void TestAdOverlay::PresentFullScreen(const pads::AdViewSpec& spec, pads::AdView
   up_ = true;
   reached_ = false;
   elapsed_ = 0;
+  if (auto* t = tagTxt.get()) t->text = spec.testMode ? "Test Ad" : "Ad";
   if (auto* t = titleTxt.get()) t->text = spec.rewarded ? "Watch to earn your reward" : "This is a test advert";
   if (auto* t = networkTxt.get()) t->text = spec.network + " network  \xC2\xB7  " + spec.format;
   if (auto* t = unitTxt.get()) t->text = spec.unit.empty() ? "(no ad unit)" : spec.unit;

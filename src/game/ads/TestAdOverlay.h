@@ -20,7 +20,7 @@ class TestAdOverlay final : public engine::Component {
   // Scene values (the builder sets them).
   engine::Ref<engine::Node> fullScreen, banner;
   engine::Ref<engine::Node> closeBtn, skipBtn;
-  engine::Ref<engine::Text> titleTxt, networkTxt, unitTxt, countdownTxt, hintTxt;
+  engine::Ref<engine::Text> tagTxt, titleTxt, networkTxt, unitTxt, countdownTxt, hintTxt;
   engine::Ref<engine::Image> countdownPill;
   engine::Ref<engine::Slider> progress;
   engine::Ref<engine::Text> bannerTitle, bannerUnit;

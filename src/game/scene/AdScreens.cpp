@@ -63,7 +63,7 @@ void BuildFullScreen(Node* root, TestAdOverlay& overlay) {
   // Top bar: the test tag, the countdown, and the close or skip control.
   Node* tag = ui::Rect(full, "TestAdTag", {0, 1}, {0, 1}, {150, -110}, {210, 76});
   ui::AddImage(tag, pal::kGold, 38, false);
-  ui::Label(tag, "Text", "Test Ad", 38, pal::kInk, {0.5f, 0.5f}, {0, 0}, {210, 76});
+  overlay.tagTxt = ui::Label(tag, "Text", "Test Ad", 38, pal::kInk, {0.5f, 0.5f}, {0, 0}, {210, 76});
   Node* pill = ui::Rect(full, "AdCountdown", {0.5f, 1}, {0.5f, 1}, {0, -110}, {400, 76});
   overlay.countdownPill = ui::AddImage(pill, {0, 0, 0, 0.45f}, 38, false);
   overlay.countdownTxt = ui::Label(pill, "Text", "", 38, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {380, 70});

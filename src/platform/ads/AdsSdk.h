@@ -35,6 +35,14 @@ struct AdSize {
 
 enum class AdPosition { Bottom };
 
+/// The primary network's published test units: they always fill with test adverts.
+namespace test_units {
+inline constexpr const char* kBanner = "test/primary/banner";
+inline constexpr const char* kRewarded = "test/primary/rewarded";
+inline constexpr const char* kInterstitial = "test/primary/interstitial";
+inline bool IsTestUnit(const std::string& unit) { return unit.rfind("test/", 0) == 0; }
+}  // namespace test_units
+
 /// A banner view; it shows itself once loaded and stays until destroyed.
 class BannerView {
  public:

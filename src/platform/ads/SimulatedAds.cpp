@@ -220,6 +220,7 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
     spec.unit = unit_;
     spec.rewarded = kRewarded;
     spec.closeAfter = static_cast<float>(kRewarded ? kRewardedLength : kInterstitialLength);
+    spec.testMode = test_units::IsTestUnit(unit_);
     core->Play(spec, view_, std::move(h));
   }
 
