@@ -17,8 +17,8 @@ namespace {
 class Bridge final : public pads::AdPresenter {
  public:
   explicit Bridge(TestAdOverlay* overlay) : overlay_(overlay) {}
-  void PresentFullScreen(const pads::AdViewSpec& spec, pads::AdViewHandlers handlers) override {
-    if (auto* o = overlay_.get()) o->PresentFullScreen(spec, std::move(handlers));
+  void PresentFullScreen(const pads::AdViewInfo& info, pads::AdViewHandlers handlers) override {
+    if (auto* o = overlay_.get()) o->PresentFullScreen(info, std::move(handlers));
   }
   void ShowBanner(const std::string& network, const std::string& unit, float height) override {
     if (auto* o = overlay_.get()) o->ShowBanner(network, unit, height);
@@ -59,17 +59,17 @@ void TestAdOverlay::Register() {
   if (networks) networks->SetPresenter(bridge_);
 }
 
-void TestAdOverlay::PresentFullScreen(const pads::AdViewSpec& spec, pads::AdViewHandlers handlers) {
+void TestAdOverlay::PresentFullScreen(const pads::AdViewInfo& info, pads::AdViewHandlers handlers) {
   if (up_) End(false);
-  spec_ = spec;
+  info_ = info;
   handlers_ = std::move(handlers);
   up_ = true;
   reached_ = false;
   elapsed_ = 0;
-  if (auto* t = tagTxt.get()) t->text = spec.testMode ? "Test Ad" : "Ad";
-  if (auto* t = titleTxt.get()) t->text = spec.rewarded ? "Watch to earn your reward" : "This is a test advert";
-  if (auto* t = networkTxt.get()) t->text = spec.network + " network  \xC2\xB7  " + spec.format;
-  if (auto* t = unitTxt.get()) t->text = spec.unit.empty() ? "(no ad unit)" : spec.unit;
+  if (auto* t = tagTxt.get()) t->text = info.testMode ? "Test Ad" : "Ad";
+  if (auto* t = titleTxt.get()) t->text = info.rewarded ? "Watch to earn your reward" : "This is a test advert";
+  if (auto* t = networkTxt.get()) t->text = info.network + " network  \xC2\xB7  " + info.format;
+  if (auto* t = unitTxt.get()) t->text = info.unit.empty() ? "(no ad unit)" : info.unit;
   if (engine::Node* n = fullScreen.get()) n->SetActive(true);
   Refresh();
 }
@@ -78,32 +78,32 @@ void TestAdOverlay::Update() {
   Register();
   if (!up_) return;
   elapsed_ += world()->time().deltaTime;
-  if (!reached_ && elapsed_ + 1e-4f >= spec_.closeAfter) {
+  if (!reached_ && elapsed_ + 1e-4f >= info_.closeAfter) {
     reached_ = true;
-    if (spec_.rewarded && handlers_.onRewardEarned) {
+    if (info_.rewarded && handlers_.onRewardEarned) {
       auto earned = std::move(handlers_.onRewardEarned);
       handlers_.onRewardEarned = nullptr;
       earned();
     }
   }
   Refresh();
-  using V = pads::AdViewSpec::Viewer;
-  if (spec_.viewer == V::WatchToEnd && reached_ && elapsed_ >= spec_.closeAfter + kCloseDelay)
+  using V = pads::AdViewInfo::Viewer;
+  if (info_.viewer == V::WatchToEnd && reached_ && elapsed_ >= info_.closeAfter + kCloseDelay)
     On_Close_Btn_Click();
-  else if (spec_.viewer == V::CloseEarly && spec_.rewarded && elapsed_ >= kEarlyClose)
+  else if (info_.viewer == V::CloseEarly && info_.rewarded && elapsed_ >= kEarlyClose)
     On_Skip_Btn_Click();
-  else if (spec_.viewer == V::CloseEarly && !spec_.rewarded && reached_)
+  else if (info_.viewer == V::CloseEarly && !info_.rewarded && reached_)
     End(false);
 }
 
 void TestAdOverlay::Refresh() {
-  float remain = std::max(0.0f, spec_.closeAfter - elapsed_);
+  float remain = std::max(0.0f, info_.closeAfter - elapsed_);
   int seconds = static_cast<int>(std::ceil(remain - 1e-4f));
   if (engine::Node* n = closeBtn.get()) n->SetActive(up_ && reached_);
-  if (engine::Node* n = skipBtn.get()) n->SetActive(up_ && spec_.rewarded && !reached_);
-  if (auto* s = progress.get()) s->value = spec_.closeAfter > 0 ? std::min(1.0f, elapsed_ / spec_.closeAfter) * 100 : 100;
+  if (engine::Node* n = skipBtn.get()) n->SetActive(up_ && info_.rewarded && !reached_);
+  if (auto* s = progress.get()) s->value = info_.closeAfter > 0 ? std::min(1.0f, elapsed_ / info_.closeAfter) * 100 : 100;
   if (auto* t = countdownTxt.get()) {
-    if (spec_.rewarded)
+    if (info_.rewarded)
       t->text = reached_ ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s";
     else
       t->text = reached_ ? "You can close it" : "Close in " + std::to_string(seconds) + " s";
@@ -111,7 +111,7 @@ void TestAdOverlay::Refresh() {
   if (auto* pill = countdownPill.get())
     pill->color = reached_ ? engine::Color{0.30f, 0.78f, 0.42f, 1} : engine::Color{0, 0, 0, 0.45f};
   if (auto* t = hintTxt.get())
-    t->text = spec_.rewarded ? (reached_ ? "Close the advert to collect your reward." : "Skipping now forfeits the reward.")
+    t->text = info_.rewarded ? (reached_ ? "Close the advert to collect your reward." : "Skipping now forfeits the reward.")
                              : (reached_ ? "Thanks for watching." : "The close button appears shortly.");
 }
 

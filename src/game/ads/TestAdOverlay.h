@@ -27,7 +27,7 @@ class TestAdOverlay final : public engine::Component {
   engine::Ref<engine::RectTransform> bannerRect;
 
   /// Puts a full-screen test advert up (the networks call this through their presenter).
-  void PresentFullScreen(const platform::ads::AdViewSpec& spec, platform::ads::AdViewHandlers handlers);
+  void PresentFullScreen(const platform::ads::AdViewInfo& info, platform::ads::AdViewHandlers handlers);
   void ShowBanner(const std::string& network, const std::string& unit, float height);
   void HideBanner(const std::string& network);
   /// The AdCloseBtn press: ends the advert with nothing forfeited.
@@ -52,7 +52,7 @@ class TestAdOverlay final : public engine::Component {
 
   std::shared_ptr<platform::ads::AdPresenter> bridge_;
   platform::ads::AdNetworks* registeredWith_ = nullptr;
-  platform::ads::AdViewSpec spec_;
+  platform::ads::AdViewInfo info_;
   platform::ads::AdViewHandlers handlers_;
   bool up_ = false;
   bool reached_ = false;  // closeAfter has passed

@@ -11,7 +11,7 @@
 namespace platform::ads {
 
 /// What a full-screen test advert looks like on screen; drawn by an AdPresenter.
-struct AdViewSpec {
+struct AdViewInfo {
   std::string network;   // "Primary" or "Secondary"
   std::string format;    // "Interstitial" or "Rewarded"
   std::string unit;      // ad unit id or placement name
@@ -33,7 +33,7 @@ class AdPresenter {
  public:
   virtual ~AdPresenter() = default;
   /// Puts a full-screen advert up; the handlers run (at most once each) as it goes.
-  virtual void PresentFullScreen(const AdViewSpec& spec, AdViewHandlers handlers) = 0;
+  virtual void PresentFullScreen(const AdViewInfo& info, AdViewHandlers handlers) = 0;
   /// Shows (or replaces) the banner strip of a network; height in canvas units.
   virtual void ShowBanner(const std::string& network, const std::string& unit, float height) = 0;
   virtual void HideBanner(const std::string& network) = 0;

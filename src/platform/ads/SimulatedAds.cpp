@@ -88,7 +88,7 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
   }
 
   // Puts a full-screen test advert up; handlers arrive through Post.
-  void Play(AdViewSpec spec, ViewOutcome view, AdViewHandlers handlers) {
+  void Play(AdViewInfo info, ViewOutcome view, AdViewHandlers handlers) {
     fullScreenUp = true;
     std::weak_ptr<Core> weak = weak_from_this();
     auto closed = handlers.onClosed;
@@ -97,9 +97,9 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
       if (closed) closed(completed);
     };
     if (auto p = presenter.lock()) {
-      using V = AdViewSpec::Viewer;
-      spec.viewer = playerPresent ? V::Player : view == ViewOutcome::Skipped ? V::CloseEarly : V::WatchToEnd;
-      p->PresentFullScreen(spec, std::move(handlers));
+      using V = AdViewInfo::Viewer;
+      info.viewer = playerPresent ? V::Player : view == ViewOutcome::Skipped ? V::CloseEarly : V::WatchToEnd;
+      p->PresentFullScreen(info, std::move(handlers));
       return;
     }
     // Nothing draws it: the scripted viewer acts on the network's clock.
@@ -107,8 +107,8 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
       Post(kEarlyClose, [h = handlers] { h.onClosed(false); });
       return;
     }
-    double length = spec.rewarded ? kRewardedLength : kInterstitialLength;
-    if (spec.rewarded)
+    double length = info.rewarded ? kRewardedLength : kInterstitialLength;
+    if (info.rewarded)
       Post(length, [h = handlers] {
         if (h.onRewardEarned) h.onRewardEarned();
       });
@@ -214,14 +214,14 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
           if (self->OnAdFullScreenContentClosed) self->OnAdFullScreenContentClosed();
         });
     };
-    AdViewSpec spec;
-    spec.network = "Primary";
-    spec.format = format;
-    spec.unit = unit_;
-    spec.rewarded = kRewarded;
-    spec.closeAfter = static_cast<float>(kRewarded ? kRewardedLength : kInterstitialLength);
-    spec.testMode = test_units::IsTestUnit(unit_);
-    core->Play(spec, view_, std::move(h));
+    AdViewInfo info;
+    info.network = "Primary";
+    info.format = format;
+    info.unit = unit_;
+    info.rewarded = kRewarded;
+    info.closeAfter = static_cast<float>(kRewarded ? kRewardedLength : kInterstitialLength);
+    info.testMode = test_units::IsTestUnit(unit_);
+    core->Play(info, view_, std::move(h));
   }
 
   std::weak_ptr<Core> core_;
@@ -413,14 +413,14 @@ class SimSecondary final : public SecondaryAdsSdk {
                                                 : ShowCompletionState::SKIPPED;
       if (auto c = weak.lock()) c->Post(0, [listener, placement, state] { listener->OnShowComplete(placement, state); });
     };
-    AdViewSpec spec;
-    spec.network = "Secondary";
-    spec.format = f == Format::Rewarded ? "Rewarded" : "Interstitial";
-    spec.unit = placement;
-    spec.rewarded = f == Format::Rewarded;
-    spec.closeAfter = static_cast<float>(spec.rewarded ? kRewardedLength : kInterstitialLength);
-    spec.testMode = core->secTestMode;
-    core->Play(spec, view, std::move(h));
+    AdViewInfo info;
+    info.network = "Secondary";
+    info.format = f == Format::Rewarded ? "Rewarded" : "Interstitial";
+    info.unit = placement;
+    info.rewarded = f == Format::Rewarded;
+    info.closeAfter = static_cast<float>(info.rewarded ? kRewardedLength : kInterstitialLength);
+    info.testMode = core->secTestMode;
+    core->Play(info, view, std::move(h));
   }
 
  private:

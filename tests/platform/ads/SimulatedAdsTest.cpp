@@ -221,13 +221,13 @@ TEST(SimulatedAds, AnUnavailableNextRewardedAlsoSpoilsALoadedSecondaryVideo) {
 
 class Screen final : public AdPresenter {
  public:
-  void PresentFullScreen(const AdViewSpec& s, AdViewHandlers h) override {
-    spec = s;
+  void PresentFullScreen(const AdViewInfo& s, AdViewHandlers h) override {
+    info = s;
     handlers = std::move(h);
   }
   void ShowBanner(const std::string& n, const std::string& u, float h) override { banner = n + " " + u + " " + std::to_string(static_cast<int>(h)); }
   void HideBanner(const std::string& n) override { hidden.push_back(n); }
-  AdViewSpec spec;
+  AdViewInfo info;
   AdViewHandlers handlers;
   std::string banner;
   std::vector<std::string> hidden;
@@ -263,9 +263,9 @@ TEST(SimulatedAds, APresenterDrawsTheBannerAndIsToldWhoViews) {
     ads.Pump(0);
     ASSERT_TRUE(ad);
     ad->Show([](const Reward&) {});
-    EXPECT_EQ(screen->spec.viewer, player ? AdViewSpec::Viewer::Player : AdViewSpec::Viewer::CloseEarly);
-    EXPECT_TRUE(screen->spec.rewarded);
-    EXPECT_EQ(screen->spec.closeAfter, 5);
+    EXPECT_EQ(screen->info.viewer, player ? AdViewInfo::Viewer::Player : AdViewInfo::Viewer::CloseEarly);
+    EXPECT_TRUE(screen->info.rewarded);
+    EXPECT_EQ(screen->info.closeAfter, 5);
     bool closed = false;
     ad->OnAdFullScreenContentClosed = [&] { closed = true; };
     screen->handlers.onClosed(false);
