@@ -34,11 +34,11 @@ TEST_F(OverlayTest, TheInterstitialCanBeClosedAfterTwoSecondsAndThenRunsTheActio
   Run(1.9f);
   EXPECT_FALSE(Active("AdCloseBtn"));
   Press("AdCloseBtn");  // where it will be: the advert's backdrop takes the press
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
   Run(0.2f);
   ASSERT_TRUE(Active("AdCloseBtn"));
   Run(10.0f);
-  EXPECT_TRUE(ads().fullScreenUp()) << "a player at the screen closes it, nobody else";
+  EXPECT_TRUE(net().fullScreenUp()) << "a player at the screen closes it, nobody else";
   EXPECT_EQ(ran, 0);
   Press("AdCloseBtn");
   EXPECT_FALSE(Active("AdFullScreen"));
@@ -60,13 +60,13 @@ TEST_P(RewardedOverlay, PaysOnlyWhenClosedAfterTheCountdown) {
   const auto& c = GetParam();
   int rewards = 0;
   Manager().RequestAndLoadRewardedAd([&] { ++rewards; });
-  ASSERT_TRUE(RunUntil([&] { return ads().fullScreenUp(); }, 1));
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
   Frames(1);
   EXPECT_TRUE(Active("AdSkipBtn"));
   EXPECT_FALSE(Active("AdCloseBtn"));
   Run(c.at);
   Press(c.button);
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
   Run(0.5f);
   EXPECT_EQ(rewards, c.rewards);
   EXPECT_FALSE(LoaderUp()) << "the close hides the loader";
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardedOverlay,
 TEST_F(OverlayTest, TheRewardIsPaidWhenTheCountdownEndsEvenBeforeTheClose) {
   int rewards = 0;
   Manager().RequestAndLoadRewardedAd([&] { ++rewards; });
-  ASSERT_TRUE(RunUntil([&] { return ads().fullScreenUp(); }, 1));
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
   Run(4.9f);
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(Active("AdSkipBtn"));
@@ -89,12 +89,12 @@ TEST_F(OverlayTest, TheRewardIsPaidWhenTheCountdownEndsEvenBeforeTheClose) {
   EXPECT_EQ(rewards, 1);
   EXPECT_TRUE(Active("AdCloseBtn"));
   EXPECT_FALSE(Active("AdSkipBtn"));
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
 }
 
 TEST_F(OverlayTest, WhileUpItTakesEveryPressAndTheBackKey) {
   Manager().RequestAndLoadRewardedAd(nullptr);
-  ASSERT_TRUE(RunUntil([&] { return ads().fullScreenUp(); }, 1));
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
   ASSERT_TRUE(LoaderUp());
   // A press anywhere lands on the advert, never on the game under it.
   engine::Node* advert = AdNode("AdFullScreen");
@@ -110,18 +110,18 @@ TEST_F(OverlayTest, WhileUpItTakesEveryPressAndTheBackKey) {
   world().input().PressBack();
   Frames(1);
   EXPECT_TRUE(LoaderUp());
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
   // After it, the back key closes the advert as its close control would.
   Run(5.0f);
   world().input().PressBack();
   Frames(1);
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
   EXPECT_EQ(game::GameManager::ActivePopup, game::Popups::Null);
 }
 
 TEST_F(OverlayTest, TheCountdownShowsTheSecondsLeft) {
   Manager().RequestAndLoadRewardedAd(nullptr);
-  ASSERT_TRUE(RunUntil([&] { return ads().fullScreenUp(); }, 1));
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
   Frames(1);
   EXPECT_EQ(Overlay().countdownTxt->text, "Reward in 5 s");
   Run(1.5f);

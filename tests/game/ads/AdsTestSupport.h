@@ -2,7 +2,7 @@
 // The real scene on simulated ad networks that a test scripts.
 //
 // Ads(json) installs networks that follow a script (docs/ads.md) before
-// Boot(); ads().NextRewarded(Earned | Refused | Unavailable) decides the next
+// Boot(); net().NextRewarded(Earned | Refused | Unavailable) decides the next
 // rewarded request ahead of the script; Press("AdCloseBtn") presses an
 // advert control through the pointer path.
 #include <functional>
@@ -48,7 +48,8 @@ class AdsFixture : public gametest::ServicesFixture {
     scope_ = std::make_unique<platform::ads::ScopedAdNetworks>(ads_.get());
     return *ads_;
   }
-  SimulatedAds& ads() { return *ads_; }
+  /// The scripted networks (they stand in for the fixture's filling `ads` once installed).
+  SimulatedAds& net() { return *ads_; }
   game::AdsManager& Manager() { return *game::AdsManager::Inst(); }
   int Loads(Network n, Format f) const { return ads_->Loads(n, f); }
   int Shows(Network n, Format f) const { return ads_->Shows(n, f); }

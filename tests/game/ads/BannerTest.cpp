@@ -24,7 +24,7 @@ TEST_P(Banner, ShowsThePrimaryOrFallsBackToTheSecondary) {
   reach.Set(c.online);
   Manager().RequestBannerAd();
   Run(1.0f);
-  EXPECT_EQ(ads().bannerOnScreen(), c.onScreen);
+  EXPECT_EQ(net().bannerOnScreen(), c.onScreen);
   EXPECT_EQ(Overlay().bannerNetwork(), c.onScreen);
   EXPECT_EQ(AdNode("AdBanner")->activeSelf(), std::string(c.onScreen) != "");
   EXPECT_EQ(Loads(Network::Primary, Format::Banner), c.primaryLoads);
@@ -55,18 +55,18 @@ TEST_F(BannerFlow, ARequestReplacesTheBannerAndQuitTakesEveryFormatDown) {
   Boot();
   Manager().RequestBannerAd();
   Run(0.5f);
-  ASSERT_EQ(ads().bannerOnScreen(), "Primary");
+  ASSERT_EQ(net().bannerOnScreen(), "Primary");
   EXPECT_EQ(PickAt("AdBanner"), AdNode("AdBanner")) << "a press on the banner does not reach the screen under it";
   Manager().RequestBannerAd();
   EXPECT_EQ(Loads(Network::Primary, Format::Banner), 2);
-  EXPECT_EQ(ads().bannerOnScreen(), "") << "the old one is destroyed before the new one loads";
+  EXPECT_EQ(net().bannerOnScreen(), "") << "the old one is destroyed before the new one loads";
   Run(0.5f);
-  EXPECT_EQ(ads().bannerOnScreen(), "Primary");
+  EXPECT_EQ(net().bannerOnScreen(), "Primary");
   Manager().RequestAndLoadInterstitialAd(false);
   Run(1.0f);
   ASSERT_TRUE(Manager()._interstitialAd && Manager()._interstitialAd->CanShowAd());
   world().Quit();
-  EXPECT_EQ(ads().bannerOnScreen(), "");
+  EXPECT_EQ(net().bannerOnScreen(), "");
   EXPECT_FALSE(Manager()._interstitialAd->CanShowAd());
 }
 
@@ -83,7 +83,7 @@ TEST_F(BannerFlow, MissingIdsLogOnceAndLeaveTheirFormatUnfilled) {
   int lines = 0;
   for (auto& l : logs) lines += l.find("no banner ad unit id") != std::string::npos;
   EXPECT_EQ(lines, 1);
-  EXPECT_EQ(ads().bannerOnScreen(), "");
+  EXPECT_EQ(net().bannerOnScreen(), "");
   EXPECT_EQ(Manager()._rewardVideoID, "drovix-android/rewarded");
   EXPECT_FALSE(Logged("no rewarded ad unit id"));
   // The unit that is there still fills.
@@ -101,8 +101,8 @@ TEST_F(BannerFlow, TestIdsReplaceTheAccountUnitsAndTheSecondaryRunsInTestMode) {
   EXPECT_TRUE(Manager().useTestId);
   EXPECT_EQ(Manager()._bannerID, game::ads_settings::kTestBanner);
   EXPECT_EQ(Manager()._splashInterstitialID, game::ads_settings::kTestInterstitial);
-  EXPECT_TRUE(ads().secondaryTestMode());
-  EXPECT_TRUE(ads().pauseOnBackground());
+  EXPECT_TRUE(net().secondaryTestMode());
+  EXPECT_TRUE(net().pauseOnBackground());
   EXPECT_EQ(world().time().targetFrameRate, 1000);
   EXPECT_FALSE(world().time().multiTouchEnabled);
 }

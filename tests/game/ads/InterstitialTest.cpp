@@ -36,7 +36,7 @@ TEST_P(Splash, AlternatesOverLaunches) {
   Run(4.0f);  // loaded at 1.5 s, shown 0.08 s later, closed after 2.5 s, home 0.09 s after that
   EXPECT_EQ(GameManager::ActiveScreen == Screens::HomeScreen, c.homeEarly);
   EXPECT_EQ(AdsManager::SplashInterstitialShowCount(), c.countAfter);
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, Splash,
@@ -54,12 +54,12 @@ TEST_F(Interstitials, ASplashThatLoadsAfterTheBarIsKeptForTheNextShow) {
   Run(2.5f);
   ASSERT_NE(Manager()._interstitialAd, nullptr);
   EXPECT_TRUE(Manager()._interstitialAd->CanShowAd());
-  EXPECT_FALSE(ads().fullScreenUp()) << "not shown on the home screen";
+  EXPECT_FALSE(net().fullScreenUp()) << "not shown on the home screen";
   EXPECT_EQ(AdsManager::SplashInterstitialShowCount(), 2) << "requested but not shown: due again next launch";
 
   int ran = 0;
   Manager().ShowInterstitialAd("LevelComplete", [&] { ++ran; });
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
   EXPECT_EQ(ran, 0);
   Run(2.7f);
   EXPECT_EQ(ran, 1);
@@ -73,7 +73,7 @@ TEST_F(Interstitials, TheSecondaryStandsInForAFailedPrimarySplash) {
   Boot(true);
   Run(2.1f);  // the secondary loaded at 0.6 s; the primary failed at 2 s, on the launch screen
   EXPECT_EQ(Shows(Network::Secondary, Format::Interstitial), 1);
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
   Run(2.7f);
   EXPECT_EQ(GameManager::ActiveScreen, Screens::HomeScreen) << "the stand-in's completion opens the home screen";
   EXPECT_EQ(AdsManager::SplashInterstitialShowCount(), 1);
@@ -99,12 +99,12 @@ TEST_F(Interstitials, TheSecondaryShowsOncePerPrimaryRequest) {
   ASSERT_TRUE(game::SecondaryAdsManager::IsSecondaryInterstitialLoad);
   Manager().RequestAndLoadInterstitialAd(false);
   Run(0.5f);  // failed, off the launch screen: nothing shown
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
 
   int first = 0, second = 0;
   Manager().ShowInterstitialAd("LevelComplete", [&] { ++first; });
   EXPECT_EQ(first, 0);
-  EXPECT_TRUE(ads().fullScreenUp());
+  EXPECT_TRUE(net().fullScreenUp());
   Run(3.0f);
   EXPECT_EQ(first, 1);
   Run(1.0f);

@@ -39,12 +39,12 @@ TEST_F(Rewarded, TheBackKeyDropsTheWaitButKeepsTheVideoForTheNextRequest) {
   Run(2.0f);
   ASSERT_NE(Manager()._rewardAd, nullptr);
   EXPECT_TRUE(Manager()._rewardAd->CanShowAd());
-  EXPECT_FALSE(ads().fullScreenUp()) << "loaded after the wait was given up: not shown";
+  EXPECT_FALSE(net().fullScreenUp()) << "loaded after the wait was given up: not shown";
   Run(6.0f);
   EXPECT_EQ(first, 0);
 
   Manager().RequestAndLoadRewardedAd([&] { ++second; });
-  EXPECT_TRUE(ads().fullScreenUp()) << "shown at once";
+  EXPECT_TRUE(net().fullScreenUp()) << "shown at once";
   EXPECT_EQ(Loads(Network::Primary, Format::Rewarded), 1);
   Run(6.0f);
   EXPECT_EQ(first, 0);
@@ -126,7 +126,7 @@ TEST_P(SecondaryVideo, StandsInForAFailedPrimaryLoad) {
   Run(0.6f);
   EXPECT_EQ(Shows(Network::Secondary, Format::Rewarded), 1);
   Run(6.5f);
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
   EXPECT_EQ(rewards, c.rewards);
   EXPECT_EQ(LoaderUp(), c.loaderUpAfterView);
   EXPECT_EQ(Loads(Network::Secondary, Format::Rewarded), 1 + c.reloads);
@@ -166,7 +166,7 @@ TEST_F(Rewarded, TheLoaderNeverStaysUpLongerThanTwentySeconds) {
   EXPECT_FALSE(LoaderUp());
   Run(10.5f);
   ASSERT_NE(Manager()._rewardAd, nullptr) << "loaded after the limit: kept";
-  EXPECT_FALSE(ads().fullScreenUp());
+  EXPECT_FALSE(net().fullScreenUp());
   Run(6.0f);
   EXPECT_EQ(rewards, 0);
 }
@@ -210,7 +210,7 @@ TEST_F(Rewarded, TheTestHelperDecidesTheNextRequest) {
   for (Row row : {Row{SimulatedAds::RewardedNext::Earned, 1, ""}, Row{SimulatedAds::RewardedNext::Refused, 0, ""},
                   Row{SimulatedAds::RewardedNext::Unavailable, 0, "Ad Not Available!"}}) {
     Run(2.5f);  // no toast left from the row before
-    ads().NextRewarded(row.next);
+    net().NextRewarded(row.next);
     int rewards = 0;
     Manager().RequestAndLoadRewardedAd([&] { ++rewards; });
     ASSERT_TRUE(RunUntil([] { return !LoaderUp(); }, 8));
