@@ -49,6 +49,13 @@ class AdsFixture : public gametest::ServicesFixture {
     return *ads_;
   }
   /// The scripted networks (they stand in for the fixture's filling `ads` once installed).
+  /// Installs networks in a named mode ("fill", "none", "flaky", "offline") drawn from seed.
+  SimulatedAds& AdsMode(const char* mode, std::uint64_t seed) {
+    scope_.reset();
+    ads_ = std::make_unique<SimulatedAds>(*platform::ads::AdScript::FromMode(mode), seed);
+    scope_ = std::make_unique<platform::ads::ScopedAdNetworks>(ads_.get(), ads_->offline());
+    return *ads_;
+  }
   SimulatedAds& net() { return *ads_; }
   game::AdsManager& Manager() { return *game::AdsManager::Inst(); }
   int Loads(Network n, Format f) const { return ads_->Loads(n, f); }

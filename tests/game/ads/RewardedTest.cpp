@@ -221,3 +221,48 @@ TEST_F(Rewarded, TheTestHelperDecidesTheNextRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever flaky networks do, the player is never kept waiting: the loader
+// panel comes down within 20 s, every advert ends, and an interstitial's
+// action runs on the first or the second press.
+class FlakyRun : public AdsFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlakyRun, NeverKeepsThePlayerWaiting) {
+  AdsMode("flaky", static_cast<std::uint64_t>(GetParam()));
+  Boot();
+  float loaderUpFor = 0, longestLoader = 0, advertUpFor = 0, longestAdvert = 0;
+  int actions = 0, presses = 0;
+  for (int second = 0; second < 120; ++second) {
+    if (second % 9 == 0) Manager().RequestAndLoadRewardedAd(nullptr);
+    if (second % 10 == 3) Manager().RequestAndLoadInterstitialAd(false);
+    if (second % 10 == 7 && !net().fullScreenUp() && !LoaderUp()) {
+      int before = actions;
+      for (int press = 0; press < 2 && actions == before; ++press) {
+        ++presses;
+        Manager().ShowInterstitialAd("LevelComplete", [&] { ++actions; });
+        if (actions == before) {
+          ASSERT_TRUE(RunUntil([&] { return actions > before || !net().fullScreenUp(); }, 6));
+        }
+        Run(0.2f);
+      }
+      EXPECT_GT(actions, before) << "second " << second;
+    }
+    for (int f = 0; f < 50; ++f) {
+      Frames(1);
+      loaderUpFor = LoaderUp() ? loaderUpFor + 0.02f : 0;
+      advertUpFor = net().fullScreenUp() ? advertUpFor + 0.02f : 0;
+      longestLoader = std::max(longestLoader, loaderUpFor);
+      longestAdvert = std::max(longestAdvert, advertUpFor);
+    }
+  }
+  EXPECT_LE(longestLoader, 20.05f);
+  EXPECT_LE(longestAdvert, 5.6f);
+  EXPECT_GT(presses, 0);
+  EXPECT_GT(Shows(Network::Primary, Format::Rewarded) + Shows(Network::Secondary, Format::Rewarded), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FlakyRun, ::testing::Range(1, 9));
+
+}  // namespace
