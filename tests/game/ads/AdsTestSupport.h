@@ -5,6 +5,7 @@
 // Boot(); net().NextRewarded(Earned | Refused | Unavailable) decides the next
 // rewarded request ahead of the script; Press("AdCloseBtn") presses an
 // advert control through the pointer path.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,8 @@
 // Rewarded videos: one load for two requests, the back key with the loader
 // up, offline, no fill anywhere, a skipped secondary video, and the loader
 // panel's 20 s limit.
+#include <algorithm>
+
 #include "AdsTestSupport.h"
 #include "game/ads/SecondaryAdsManager.h"
 
