@@ -42,18 +42,21 @@ void AdScreenPicture::Show(engine::World& world, const std::string& name) {
   auto& net = ads_->networks();
   if (name == "Banner") {
     ads->RequestBannerAd();
-    RunUntil(world, [&] { return !net.bannerOnScreen().empty(); }, 2);
+    RunUntil(
+        world, [&] { return !net.bannerOnScreen().empty(); }, 2);
   } else if (name == "AdLoader") {
     game::AdsManager::ShowLoader(true);
     world.RunFor(0.5f);
   } else if (name == "Interstitial") {
     ads->RequestAndLoadInterstitialAd(false);
-    RunUntil(world, [&] { return ads->_interstitialAd != nullptr; }, 2);
+    RunUntil(
+        world, [&] { return ads->_interstitialAd != nullptr; }, 2);
     ads->ShowInterstitialAd("LevelComplete", nullptr);
     world.RunFor(2.2f);  // past the 2 s, so the close control shows
   } else if (name == "Rewarded") {
     ads->RequestAndLoadRewardedAd(nullptr);
-    RunUntil(world, [&] { return net.fullScreenUp(); }, 2);
+    RunUntil(
+        world, [&] { return net.fullScreenUp(); }, 2);
     world.RunFor(1.6f);  // mid-countdown: the skip control and the time left show
   }
 }

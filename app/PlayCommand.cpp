@@ -39,7 +39,8 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   return [=]() -> int {
     AppServices services;
     if (!services.Start(*options)) return 1;
-    auto adverts = ads->Install(options->seed >= 0 ? static_cast<std::uint64_t>(options->seed) : std::random_device{}());
+    auto adSeed = options->seed >= 0 ? static_cast<std::uint64_t>(options->seed) : std::random_device{}();
+    auto adverts = ads->Install(adSeed);
     if (!adverts) return 2;
     if (!*headless) {
       frontend::DesktopShell shell;

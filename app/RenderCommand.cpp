@@ -46,7 +46,9 @@ Runner AddRenderCommand(CLI::App& root) {
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
   cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
-  auto* screenOpt = cmd->add_option("--screen", *screen, "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert screen (Interstitial, Rewarded, AdLoader, Banner)");
+  auto* screenOpt = cmd->add_option("--screen", *screen,
+                                    "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert "
+                                    "screen (Interstitial, Rewarded, AdLoader, Banner)");
   levelOpt->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");

@@ -42,14 +42,11 @@ TEST_P(AdsArgument, IsAcceptedOrRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdsArgument,
-    ::testing::Values(Arg{"Fill", "fill", ""}, Arg{"Flaky", "flaky", ""},
-                      Arg{"Script", Fixture("good.json"), ""},
+    ::testing::Values(Arg{"Fill", "fill", ""}, Arg{"Flaky", "flaky", ""}, Arg{"Script", Fixture("good.json"), ""},
                       Arg{"UnknownMode", "sometimes", "neither fill, none, flaky, offline nor a script file"},
                       Arg{"NotJson", Fixture("not_json.json"), "parse error"},
-                      Arg{"UnknownFormat", Fixture("unknown_format.json"),
-                          "unknown format 'primary.video'"},
-                      Arg{"UnknownOutcome", Fixture("unknown_outcome.json"),
-                          "unknown load outcome 'lots'"}),
+                      Arg{"UnknownFormat", Fixture("unknown_format.json"), "unknown format 'primary.video'"},
+                      Arg{"UnknownOutcome", Fixture("unknown_outcome.json"), "unknown load outcome 'lots'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsOption, OfflineReportsNoInternetWhileInstalled) {

@@ -76,9 +76,9 @@ TEST_F(AdScreenPixels, TheBannerStripLiesAlongTheBottomOnly) {
   manager->RequestBannerAd();
   Until([&] { return ads->bannerOnScreen() == "Primary"; });
   runtime->world().Tick(0.02f);
-  EXPECT_TRUE(Light(At(40, 40)));    // under the "Ad" badge's left edge: the strip's face
+  EXPECT_TRUE(Light(At(40, 40)));  // under the "Ad" badge's left edge: the strip's face
   EXPECT_TRUE(Light(At(540, 10)));
-  EXPECT_FALSE(Light(At(540, 300))); // above the strip the game shows
+  EXPECT_FALSE(Light(At(540, 300)));  // above the strip the game shows
 }
 
 TEST_F(AdScreenPixels, TheRewardedAdvertCoversTheScreenAndItsCloseAppearsAfterTheCountdown) {

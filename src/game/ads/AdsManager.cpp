@@ -135,7 +135,8 @@ void AdsManager::RequestAndLoadInterstitialAd(bool isSplash) {
                           if (!m) return;
                           if (error || !ad) {
                             platform::LogInfo("ADS", "interstitial load failed: " + (error ? error->message : ""));
-                            if (GameManager::ActiveScreen == Screens::LaunchScreen) m->ShowInterstitialAd("Splash", nullptr);
+                            if (GameManager::ActiveScreen == Screens::LaunchScreen)
+                              m->ShowInterstitialAd("Splash", nullptr);
                             return;
                           }
                           m->_interstitialAd = ad;

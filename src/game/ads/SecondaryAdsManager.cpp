@@ -62,8 +62,9 @@ void SecondaryAdsManager::Start() {
     RewardVideoID = AndroidRewardVideoID;
   }
   if (_appID.empty())
-    platform::LogWarning("ADS", "no secondary game id (settings \"secondaryAndroidGameID\", \"secondaryIOSGameID\"); "
-                                "the secondary network stays unfilled");
+    platform::LogWarning("ADS",
+                         "no secondary game id (settings \"secondaryAndroidGameID\", \"secondaryIOSGameID\"); "
+                         "the secondary network stays unfilled");
   InitializeSecondaryAds();
 }
 
@@ -89,7 +90,8 @@ void SecondaryAdsManager::Load_Banner_Ad() {
   auto* sdk = Sdk();
   if (!sdk) return;
   sdk->SetBannerPosition(pads::BannerPosition::BOTTOM_CENTER);
-  sdk->LoadBanner(_bannerID, [] {}, [](const std::string&) {});
+  sdk->LoadBanner(
+      _bannerID, [] {}, [](const std::string&) {});
 }
 
 void SecondaryAdsManager::ShowBannerAd() {
@@ -132,7 +134,9 @@ void SecondaryInterstitialAd::Show_Ad() {
   if (auto* sdk = Sdk(); sdk && m) sdk->Show(m->InterstitialID, self_.lock());
 }
 
-void SecondaryInterstitialAd::OnAdLoaded(const std::string&) { SecondaryAdsManager::IsSecondaryInterstitialLoad = true; }
+void SecondaryInterstitialAd::OnAdLoaded(const std::string&) {
+  SecondaryAdsManager::IsSecondaryInterstitialLoad = true;
+}
 
 void SecondaryInterstitialAd::OnAdFailedToLoad(const std::string&, pads::LoadError, const std::string&) {
   SecondaryAdsManager::IsSecondaryInterstitialLoad = false;

@@ -18,7 +18,8 @@ class SecondaryInterstitialAd final : public platform::ads::LoadListener, public
   void OnAdLoaded(const std::string& placementId) override;
   void OnAdFailedToLoad(const std::string& placementId, platform::ads::LoadError error,
                         const std::string& message) override;
-  void OnShowFailure(const std::string& placementId, platform::ads::ShowError error, const std::string& message) override;
+  void OnShowFailure(const std::string& placementId, platform::ads::ShowError error,
+                     const std::string& message) override;
   void OnShowStart(const std::string&) override {}
   void OnShowClick(const std::string&) override {}
   void OnShowComplete(const std::string& placementId, platform::ads::ShowCompletionState state) override;
@@ -35,7 +36,8 @@ class SecondaryRewardVideoAd final : public platform::ads::LoadListener, public 
   void OnAdLoaded(const std::string& placementId) override;
   void OnAdFailedToLoad(const std::string& placementId, platform::ads::LoadError error,
                         const std::string& message) override;
-  void OnShowFailure(const std::string& placementId, platform::ads::ShowError error, const std::string& message) override;
+  void OnShowFailure(const std::string& placementId, platform::ads::ShowError error,
+                     const std::string& message) override;
   void OnShowStart(const std::string&) override {}
   void OnShowClick(const std::string&) override {}
   void OnShowComplete(const std::string& placementId, platform::ads::ShowCompletionState state) override;

@@ -101,7 +101,8 @@ void TestAdOverlay::Refresh() {
   int seconds = static_cast<int>(std::ceil(remain - 1e-4f));
   if (engine::Node* n = closeBtn.get()) n->SetActive(up_ && reached_);
   if (engine::Node* n = skipBtn.get()) n->SetActive(up_ && info_.rewarded && !reached_);
-  if (auto* s = progress.get()) s->value = info_.closeAfter > 0 ? std::min(1.0f, elapsed_ / info_.closeAfter) * 100 : 100;
+  if (auto* s = progress.get())
+    s->value = info_.closeAfter > 0 ? std::min(1.0f, elapsed_ / info_.closeAfter) * 100 : 100;
   if (auto* t = countdownTxt.get()) {
     if (info_.rewarded)
       t->text = reached_ ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s";
@@ -111,8 +112,9 @@ void TestAdOverlay::Refresh() {
   if (auto* pill = countdownPill.get())
     pill->color = reached_ ? engine::Color{0.30f, 0.78f, 0.42f, 1} : engine::Color{0, 0, 0, 0.45f};
   if (auto* t = hintTxt.get())
-    t->text = info_.rewarded ? (reached_ ? "Close the advert to collect your reward." : "Skipping now forfeits the reward.")
-                             : (reached_ ? "Thanks for watching." : "The close button appears shortly.");
+    t->text = info_.rewarded
+                  ? (reached_ ? "Close the advert to collect your reward." : "Skipping now forfeits the reward.")
+                  : (reached_ ? "Thanks for watching." : "The close button appears shortly.");
 }
 
 void TestAdOverlay::On_Close_Btn_Click() {

@@ -68,15 +68,20 @@ void BuildFullScreen(Node* root, TestAdOverlay& overlay) {
   overlay.countdownPill = ui::AddImage(pill, {0, 0, 0, 0.45f}, 38, false);
   overlay.countdownTxt = ui::Label(pill, "Text", "", 38, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {380, 70});
 
-  auto* close = ui::MakeButton(full, "AdCloseBtn", "\xE2\x9C\x95", {0.93f, 0.94f, 0.97f, 1}, {1, 1}, {-100, -110},
-                               {110, 110}, [self] {
-                                 if (self) self->On_Close_Btn_Click();
-                               }, 56);
+  auto* close = ui::MakeButton(
+      full, "AdCloseBtn", "\xE2\x9C\x95", {0.93f, 0.94f, 0.97f, 1}, {1, 1}, {-100, -110}, {110, 110},
+      [self] {
+        if (self) self->On_Close_Btn_Click();
+      },
+      56);
   if (auto* cap = close->node()->FindChild("Caption")) cap->GetComponent<engine::Text>()->color = pal::kInk;
   overlay.closeBtn = close->node();
-  auto* skip = ui::MakeButton(full, "AdSkipBtn", "SKIP", {1, 1, 1, 0.18f}, {1, 1}, {-130, -110}, {200, 96}, [self] {
-    if (self) self->On_Skip_Btn_Click();
-  }, 40);
+  auto* skip = ui::MakeButton(
+      full, "AdSkipBtn", "SKIP", {1, 1, 1, 0.18f}, {1, 1}, {-130, -110}, {200, 96},
+      [self] {
+        if (self) self->On_Skip_Btn_Click();
+      },
+      40);
   overlay.skipBtn = skip->node();
 
   // The advert itself: a card that reports clicks.
@@ -94,8 +99,10 @@ void BuildFullScreen(Node* root, TestAdOverlay& overlay) {
   ui::AddImage(basket, pal::kAccent, 35, false);
   overlay.titleTxt = ui::Label(card, "AdTitle", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -90}, {840, 100});
   overlay.titleTxt->bestFit = true;
-  overlay.networkTxt = ui::Label(card, "AdNetwork", "", 44, {0.80f, 0.86f, 1, 1}, {0.5f, 0.5f}, {0, -190}, {840, 70}, false);
-  overlay.unitTxt = ui::Label(card, "AdUnit", "", 34, {0.66f, 0.74f, 0.92f, 1}, {0.5f, 0.5f}, {0, -260}, {840, 60}, false);
+  overlay.networkTxt =
+      ui::Label(card, "AdNetwork", "", 44, {0.80f, 0.86f, 1, 1}, {0.5f, 0.5f}, {0, -190}, {840, 70}, false);
+  overlay.unitTxt =
+      ui::Label(card, "AdUnit", "", 34, {0.66f, 0.74f, 0.92f, 1}, {0.5f, 0.5f}, {0, -260}, {840, 60}, false);
   overlay.unitTxt->bestFit = true;
   Node* cta = ui::Rect(card, "Install", {0.5f, 0}, {0.5f, 0}, {0, 130}, {520, 130});
   ui::AddImage(cta, pal::kGreen, 65, false);
@@ -126,13 +133,17 @@ Node* BuildAdLoader(Node* parent) {
   for (int i = 0; i < 3; ++i)
     dots.emplace_back(Disc(card, "Dot", {0.5f, 1}, {static_cast<float>(i - 1) * 90, -140}, 56, pal::kAccent)
                           ->GetComponent<engine::Image>());
-  spin->AddClip({"Spin", 1.2f, true, [dots](float t) {
+  spin->AddClip({"Spin",
+                 1.2f,
+                 true,
+                 [dots](float t) {
                    for (std::size_t i = 0; i < dots.size(); ++i) {
                      if (!dots[i]) continue;
                      float phase = std::fmod(t / 1.2f - static_cast<float>(i) / 3.0f + 1.0f, 1.0f);
                      dots[i]->color.a = 0.25f + 0.75f * std::max(0.0f, 1.0f - phase * 2.5f);
                    }
-                 }, {}});
+                 },
+                 {}});
   spin->defaultClip = "Spin";
   ui::Label(card, "Text", "Loading advert...", 56, pal::kInk, {0.5f, 0}, {0, 150}, {640, 80});
   ui::Label(card, "Wait", "Just a moment", 38, kMuted, {0.5f, 0}, {0, 80}, {640, 60}, false);

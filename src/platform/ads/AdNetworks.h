@@ -12,9 +12,9 @@ namespace platform::ads {
 
 /// What a full-screen test advert looks like on screen; drawn by an AdPresenter.
 struct AdViewInfo {
-  std::string network;   // "Primary" or "Secondary"
-  std::string format;    // "Interstitial" or "Rewarded"
-  std::string unit;      // ad unit id or placement name
+  std::string network;  // "Primary" or "Secondary"
+  std::string format;   // "Interstitial" or "Rewarded"
+  std::string unit;     // ad unit id or placement name
   bool rewarded = false;
   float closeAfter = 2;  // seconds before the close control can forfeit nothing
   bool testMode = true;
@@ -23,8 +23,8 @@ struct AdViewInfo {
 };
 
 struct AdViewHandlers {
-  std::function<void()> onRewardEarned;        // rewarded: the countdown ran out
-  std::function<void(bool completed)> onClosed; // completed: closed after closeAfter
+  std::function<void()> onRewardEarned;          // rewarded: the countdown ran out
+  std::function<void(bool completed)> onClosed;  // completed: closed after closeAfter
   std::function<void()> onClicked;
 };
 

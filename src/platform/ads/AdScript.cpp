@@ -10,9 +10,12 @@ const char* Name(Network n) { return n == Network::Primary ? "Primary" : "Second
 
 const char* Name(Format f) {
   switch (f) {
-    case Format::Banner: return "Banner";
-    case Format::Interstitial: return "Interstitial";
-    case Format::Rewarded: return "Rewarded";
+    case Format::Banner:
+      return "Banner";
+    case Format::Interstitial:
+      return "Interstitial";
+    case Format::Rewarded:
+      return "Rewarded";
   }
   return "?";
 }

@@ -104,8 +104,16 @@ class PrimaryAdsSdk {
 
 enum class InitializationError { INTERNAL_ERROR, INVALID_ARGUMENT, AD_BLOCKER_DETECTED };
 enum class LoadError { INITIALIZE_FAILED, INTERNAL_ERROR, INVALID_ARGUMENT, NO_FILL, TIMEOUT };
-enum class ShowError { NOT_INITIALIZED, NOT_READY, VIDEO_PLAYER_ERROR, INVALID_ARGUMENT, NO_CONNECTION,
-                       ALREADY_SHOWING, INTERNAL_ERROR, TIMEOUT };
+enum class ShowError {
+  NOT_INITIALIZED,
+  NOT_READY,
+  VIDEO_PLAYER_ERROR,
+  INVALID_ARGUMENT,
+  NO_CONNECTION,
+  ALREADY_SHOWING,
+  INTERNAL_ERROR,
+  TIMEOUT
+};
 enum class ShowCompletionState { SKIPPED, COMPLETED, UNKNOWN };
 enum class BannerPosition { BOTTOM_CENTER };
 
@@ -141,7 +149,8 @@ class ShowListener {
 class SecondaryAdsSdk {
  public:
   virtual ~SecondaryAdsSdk() = default;
-  virtual void Initialize(const std::string& gameId, bool testMode, std::shared_ptr<InitializationListener> listener) = 0;
+  virtual void Initialize(const std::string& gameId, bool testMode,
+                          std::shared_ptr<InitializationListener> listener) = 0;
   virtual void SetBannerPosition(BannerPosition position) = 0;
   virtual void LoadBanner(const std::string& placementId, std::function<void()> onLoaded,
                           std::function<void(const std::string& message)> onError) = 0;

@@ -16,9 +16,9 @@ namespace platform::ads {
 namespace {
 // Canvas units per density-independent point: the 1080-unit canvas is a 360 pt phone.
 constexpr float kCanvasPerPoint = 1080.0f / 360.0f;
-constexpr double kRewardedLength = 5.0;     // the countdown of a rewarded test advert
-constexpr double kInterstitialLength = 2.0; // before its close control appears
-constexpr double kEarlyClose = 1.0;         // when a scripted viewer closes early
+constexpr double kRewardedLength = 5.0;      // the countdown of a rewarded test advert
+constexpr double kInterstitialLength = 2.0;  // before its close control appears
+constexpr double kEarlyClose = 1.0;          // when a scripted viewer closes early
 }  // namespace
 
 struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
@@ -80,9 +80,8 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
         *keep++ = std::move(e);
     }
     queue.erase(keep, queue.end());
-    std::stable_sort(due.begin(), due.end(), [](const Event& a, const Event& b) {
-      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Event& a, const Event& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& e : due)
       if (e.fn) e.fn();
   }
@@ -304,7 +303,8 @@ class SimSecondary final : public SecondaryAdsSdk {
     core->secTestMode = testMode;
     std::weak_ptr<InitializationListener> l = listener;
     bool ok = !gameId.empty() && core->script.secondaryInitOk();
-    InitializationError error = gameId.empty() ? InitializationError::INVALID_ARGUMENT : InitializationError::INTERNAL_ERROR;
+    InitializationError error =
+        gameId.empty() ? InitializationError::INVALID_ARGUMENT : InitializationError::INTERNAL_ERROR;
     std::string message = gameId.empty() ? "Game id is missing." : "Could not reach the ad server.";
     core->Post(0.3, [weak = core_, l, ok, error, message] {
       auto c = weak.lock();
@@ -360,7 +360,7 @@ class SimSecondary final : public SecondaryAdsSdk {
     if (!core) return;
     Outcome o = core->Next(Network::Secondary, PlacementFormat(placement));
     bool init = core->secInitialized;
-    LoadError error = !init ? LoadError::INITIALIZE_FAILED
+    LoadError error = !init                           ? LoadError::INITIALIZE_FAILED
                       : o.load == LoadOutcome::NoFill ? LoadError::NO_FILL
                                                       : LoadError::INTERNAL_ERROR;
     bool fill = init && o.load == LoadOutcome::Fill;
@@ -411,7 +411,8 @@ class SimSecondary final : public SecondaryAdsSdk {
       auto state = view == ViewOutcome::Unknown ? ShowCompletionState::UNKNOWN
                    : completed                  ? ShowCompletionState::COMPLETED
                                                 : ShowCompletionState::SKIPPED;
-      if (auto c = weak.lock()) c->Post(0, [listener, placement, state] { listener->OnShowComplete(placement, state); });
+      if (auto c = weak.lock())
+        c->Post(0, [listener, placement, state] { listener->OnShowComplete(placement, state); });
     };
     AdViewInfo info;
     info.network = "Secondary";
@@ -433,43 +434,62 @@ class SimSecondary final : public SecondaryAdsSdk {
 
 const char* Name(InitializationError e) {
   switch (e) {
-    case InitializationError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-    case InitializationError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case InitializationError::AD_BLOCKER_DETECTED: return "AD_BLOCKER_DETECTED";
+    case InitializationError::INTERNAL_ERROR:
+      return "INTERNAL_ERROR";
+    case InitializationError::INVALID_ARGUMENT:
+      return "INVALID_ARGUMENT";
+    case InitializationError::AD_BLOCKER_DETECTED:
+      return "AD_BLOCKER_DETECTED";
   }
   return "?";
 }
 
 const char* Name(LoadError e) {
   switch (e) {
-    case LoadError::INITIALIZE_FAILED: return "INITIALIZE_FAILED";
-    case LoadError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-    case LoadError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case LoadError::NO_FILL: return "NO_FILL";
-    case LoadError::TIMEOUT: return "TIMEOUT";
+    case LoadError::INITIALIZE_FAILED:
+      return "INITIALIZE_FAILED";
+    case LoadError::INTERNAL_ERROR:
+      return "INTERNAL_ERROR";
+    case LoadError::INVALID_ARGUMENT:
+      return "INVALID_ARGUMENT";
+    case LoadError::NO_FILL:
+      return "NO_FILL";
+    case LoadError::TIMEOUT:
+      return "TIMEOUT";
   }
   return "?";
 }
 
 const char* Name(ShowError e) {
   switch (e) {
-    case ShowError::NOT_INITIALIZED: return "NOT_INITIALIZED";
-    case ShowError::NOT_READY: return "NOT_READY";
-    case ShowError::VIDEO_PLAYER_ERROR: return "VIDEO_PLAYER_ERROR";
-    case ShowError::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case ShowError::NO_CONNECTION: return "NO_CONNECTION";
-    case ShowError::ALREADY_SHOWING: return "ALREADY_SHOWING";
-    case ShowError::INTERNAL_ERROR: return "INTERNAL_ERROR";
-    case ShowError::TIMEOUT: return "TIMEOUT";
+    case ShowError::NOT_INITIALIZED:
+      return "NOT_INITIALIZED";
+    case ShowError::NOT_READY:
+      return "NOT_READY";
+    case ShowError::VIDEO_PLAYER_ERROR:
+      return "VIDEO_PLAYER_ERROR";
+    case ShowError::INVALID_ARGUMENT:
+      return "INVALID_ARGUMENT";
+    case ShowError::NO_CONNECTION:
+      return "NO_CONNECTION";
+    case ShowError::ALREADY_SHOWING:
+      return "ALREADY_SHOWING";
+    case ShowError::INTERNAL_ERROR:
+      return "INTERNAL_ERROR";
+    case ShowError::TIMEOUT:
+      return "TIMEOUT";
   }
   return "?";
 }
 
 const char* Name(ShowCompletionState s) {
   switch (s) {
-    case ShowCompletionState::SKIPPED: return "SKIPPED";
-    case ShowCompletionState::COMPLETED: return "COMPLETED";
-    case ShowCompletionState::UNKNOWN: return "UNKNOWN";
+    case ShowCompletionState::SKIPPED:
+      return "SKIPPED";
+    case ShowCompletionState::COMPLETED:
+      return "COMPLETED";
+    case ShowCompletionState::UNKNOWN:
+      return "UNKNOWN";
   }
   return "?";
 }
@@ -501,8 +521,12 @@ void SimulatedAds::PushNext(Network n, Format f, Outcome o) {
 
 void SimulatedAds::NextRewarded(RewardedNext what) {
   switch (what) {
-    case RewardedNext::Earned: PushNext(Network::Primary, Format::Rewarded, {LoadOutcome::Fill, 0.2, ViewOutcome::Completed}); break;
-    case RewardedNext::Refused: PushNext(Network::Primary, Format::Rewarded, {LoadOutcome::Fill, 0.2, ViewOutcome::Skipped}); break;
+    case RewardedNext::Earned:
+      PushNext(Network::Primary, Format::Rewarded, {LoadOutcome::Fill, 0.2, ViewOutcome::Completed});
+      break;
+    case RewardedNext::Refused:
+      PushNext(Network::Primary, Format::Rewarded, {LoadOutcome::Fill, 0.2, ViewOutcome::Skipped});
+      break;
     case RewardedNext::Unavailable:
       PushNext(Network::Primary, Format::Rewarded, {LoadOutcome::NoFill, 0.2, ViewOutcome::Completed});
       PushNext(Network::Secondary, Format::Rewarded, {LoadOutcome::NoFill, 0.2, ViewOutcome::Completed});

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/AdScript.h"
 #include "platform/ads/AdNetworks.h"
+#include "platform/ads/AdScript.h"
 
 namespace platform::ads {
 

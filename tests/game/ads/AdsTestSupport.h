@@ -86,7 +86,8 @@ class AdsFixture : public gametest::ServicesFixture {
   /// The node a press at a named advert node's centre reaches.
   engine::Node* PickAt(const char* name) {
     engine::Node* n = AdNode(name);
-    return world().input().Pick(engine::CanvasToScreen(n->GetComponent<engine::RectTransform>()->CanvasRect().Center()));
+    return world().input().Pick(
+        engine::CanvasToScreen(n->GetComponent<engine::RectTransform>()->CanvasRect().Center()));
   }
 
   bool RunUntil(const std::function<bool()>& done, float maxSeconds) {

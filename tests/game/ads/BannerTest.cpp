@@ -34,19 +34,19 @@ TEST_P(Banner, ShowsThePrimaryOrFallsBackToTheSecondary) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Banner,
-    ::testing::Values(BannerCase{"Primary", R"({"primary": {"banner": [{"latency": 0.3}]}})", true, "Primary", 1, 1},
-                      BannerCase{"SecondaryStandsIn",
-                                 R"({"primary": {"banner": [{"load": "error", "latency": 0.3}]},
+INSTANTIATE_TEST_SUITE_P(Cases, Banner,
+                         ::testing::Values(BannerCase{"Primary", R"({"primary": {"banner": [{"latency": 0.3}]}})", true,
+                                                      "Primary", 1, 1},
+                                           BannerCase{"SecondaryStandsIn",
+                                                      R"({"primary": {"banner": [{"load": "error", "latency": 0.3}]},
                                      "secondary": {"banner": [{"latency": 0.3}]}})",
-                                 true, "Secondary", 1, 1},
-                      BannerCase{"SecondaryNotLoadedOnlyLoads",
-                                 R"({"primary": {"banner": [{"load": "no_fill", "latency": 0.3}]},
+                                                      true, "Secondary", 1, 1},
+                                           BannerCase{"SecondaryNotLoadedOnlyLoads",
+                                                      R"({"primary": {"banner": [{"load": "no_fill", "latency": 0.3}]},
                                      "secondary": {"banner": [{"load": "no_fill", "latency": 0.3}]}})",
-                                 true, "", 1, 2},
-                      BannerCase{"OfflineAsksForNothing", R"({})", false, "", 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                                      true, "", 1, 2},
+                                           BannerCase{"OfflineAsksForNothing", R"({})", false, "", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class BannerFlow : public AdsFixture {};
 

@@ -15,9 +15,9 @@ class Interstitials : public AdsFixture {};
 
 struct LaunchCase {
   const char* name;
-  int storedCount;   // 0: nothing stored (first launch after installation)
-  bool requested;    // a splash request 1 s after start
-  bool homeEarly;    // the splash closed and opened the home screen before the bar ended
+  int storedCount;  // 0: nothing stored (first launch after installation)
+  bool requested;   // a splash request 1 s after start
+  bool homeEarly;   // the splash closed and opened the home screen before the bar ended
   int countAfter;
 };
 

@@ -118,7 +118,8 @@ class SecondaryVideo : public AdsFixture, public ::testing::WithParamInterface<S
 TEST_P(SecondaryVideo, StandsInForAFailedPrimaryLoad) {
   const auto& c = GetParam();
   std::string json = std::string(R"({"primary": {"rewarded": [{"load": "error", "latency": 0.5}]},
-                                      "secondary": {"rewarded": [{"latency": 0.3, "view": ")") + c.view + R"("}]}})";
+                                      "secondary": {"rewarded": [{"latency": 0.3, "view": ")") +
+                     c.view + R"("}]}})";
   Ads(json.c_str());
   Boot();
   Run(1.0f);
@@ -132,7 +133,8 @@ TEST_P(SecondaryVideo, StandsInForAFailedPrimaryLoad) {
   EXPECT_EQ(rewards, c.rewards);
   EXPECT_EQ(LoaderUp(), c.loaderUpAfterView);
   EXPECT_EQ(Loads(Network::Secondary, Format::Rewarded), 1 + c.reloads);
-  EXPECT_EQ(game::SecondaryAdsManager::IsSecondaryRewardVideoLoad, c.reloads > 0) << "reloaded only after a completed view";
+  EXPECT_EQ(game::SecondaryAdsManager::IsSecondaryRewardVideoLoad, c.reloads > 0)
+      << "reloaded only after a completed view";
   // A skipped view leaves the panel to its timer: gone 20 s after it was shown.
   Run(12.7f);
   EXPECT_TRUE(!c.loaderUpAfterView || LoaderUp());

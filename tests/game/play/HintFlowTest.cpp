@@ -43,7 +43,9 @@ class HintFlow : public ::testing::Test {
     ASSERT_TRUE(pin->_isStickMove);
   }
 
-  int RewardedLoads() { return services.ads().Loads(platform::ads::Network::Primary, platform::ads::Format::Rewarded); }
+  int RewardedLoads() {
+    return services.ads().Loads(platform::ads::Network::Primary, platform::ads::Format::Rewarded);
+  }
 
   ServicesScope services;
   FixtureAssets assets;

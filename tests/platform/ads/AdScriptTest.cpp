@@ -25,8 +25,7 @@ TEST_P(RefusedScript, IsRefusedWithAMessageThatNamesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedScript,
-    ::testing::Values(Refused{"NotJson", "{oops", "parse error"},
-                      Refused{"NotAnObject", "[1, 2]", "JSON object"},
+    ::testing::Values(Refused{"NotJson", "{oops", "parse error"}, Refused{"NotAnObject", "[1, 2]", "JSON object"},
                       Refused{"UnknownNetwork", R"({"tertiary": {}})", "unknown network 'tertiary'"},
                       Refused{"UnknownFormat", R"({"primary": {"video": ["fill"]}})", "unknown format 'primary.video'"},
                       Refused{"UnknownLoad", R"({"primary": {"rewarded": ["maybe"]}})", "unknown load outcome 'maybe'"},
@@ -41,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdScript, ListsRunInOrderAndTheirLastEntryRepeats) {
-  auto s = AdScript::FromJson(R"({"primary": {"rewarded": ["no_fill", {"load": "fill", "latency": 2, "view": "skipped"}]}})",
-                              nullptr);
+  auto s = AdScript::FromJson(
+      R"({"primary": {"rewarded": ["no_fill", {"load": "fill", "latency": 2, "view": "skipped"}]}})", nullptr);
   ASSERT_TRUE(s);
   std::mt19937_64 rng(1);
   Outcome first = s->Next(Network::Primary, Format::Rewarded, rng);

@@ -177,10 +177,10 @@ TEST(SimulatedAds, SecondaryPlacementsLoadAndShowOnlyOnceInitialised) {
   sdk.Show("Rewarded_Android", rec);
   Pumped(ads, 2);
   // The show fails at once; the load answers after its latency.
-  EXPECT_THAT(rec->events, ::testing::ElementsAre("showfail Interstitial_Android NOT_INITIALIZED",
-                                                  "failed Rewarded_Android INITIALIZE_FAILED", "init",
-                                                  "loaded Rewarded_Android", "start Rewarded_Android",
-                                                  "complete Rewarded_Android SKIPPED"));
+  EXPECT_THAT(rec->events,
+              ::testing::ElementsAre("showfail Interstitial_Android NOT_INITIALIZED",
+                                     "failed Rewarded_Android INITIALIZE_FAILED", "init", "loaded Rewarded_Android",
+                                     "start Rewarded_Android", "complete Rewarded_Android SKIPPED"));
   EXPECT_TRUE(ads.secondaryTestMode());
   // Shown once, the placement must be loaded again.
   sdk.Show("Rewarded_Android", rec);
@@ -225,7 +225,9 @@ class Screen final : public AdPresenter {
     info = s;
     handlers = std::move(h);
   }
-  void ShowBanner(const std::string& n, const std::string& u, float h) override { banner = n + " " + u + " " + std::to_string(static_cast<int>(h)); }
+  void ShowBanner(const std::string& n, const std::string& u, float h) override {
+    banner = n + " " + u + " " + std::to_string(static_cast<int>(h));
+  }
   void HideBanner(const std::string& n) override { hidden.push_back(n); }
   AdViewInfo info;
   AdViewHandlers handlers;
@@ -234,7 +236,8 @@ class Screen final : public AdPresenter {
 };
 
 TEST(SimulatedAds, APresenterDrawsTheBannerAndIsToldWhoViews) {
-  SimulatedAds ads(Script(R"({"primary": {"banner": [{"latency": 0.1}], "rewarded": [{"latency": 0, "view": "skipped"}]}})"), 1);
+  SimulatedAds ads(
+      Script(R"({"primary": {"banner": [{"latency": 0.1}], "rewarded": [{"latency": 0, "view": "skipped"}]}})"), 1);
   auto screen = std::make_shared<Screen>();
   ads.SetPresenter(screen);
   auto& sdk = ads.primary();
