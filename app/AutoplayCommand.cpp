@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "AdsOption.h"
 #include "Commands.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/scene/Autoplay.h"
@@ -27,7 +29,9 @@ Runner AddAutoplayCommand(CLI::App& root) {
   auto* cmd = root.add_subcommand("autoplay", "Play the whole app headless from launch, as a player would");
   auto options = std::make_shared<CommonOptions>();
   auto play = std::make_shared<game::AutoplayOptions>();
+  auto ads = std::make_shared<AdsOption>();
   AddCommonOptions(*cmd, *options);
+  ads->AddTo(*cmd);
   cmd->add_option("--levels", play->levels, "Basic levels to win (challenges come on top)")->check(CLI::Range(1, 100000));
   cmd->add_flag("--watch-ads", play->watchAds, "Take every reward offered for an advert");
   cmd->add_option("--gap", play->gap, "Seconds between pin pulls")->check(CLI::Range(0.05f, 10.0f));
@@ -35,6 +39,10 @@ Runner AddAutoplayCommand(CLI::App& root) {
   return [=]() -> int {
     AppServices services;
     if (!services.Start(*options)) return 1;
+    auto adverts = ads->Install(options->seed >= 0 ? static_cast<std::uint64_t>(options->seed) : std::random_device{}());
+    if (!adverts) return 2;
+    // Taking reward offers means watching the adverts: they wait for our close.
+    adverts->SetPlayerPresent(play->watchAds);
     bool bar = isatty(STDERR_FILENO) != 0;
     auto started = std::chrono::steady_clock::now();
     game::AutoplayResult result;

@@ -1,6 +1,8 @@
 #include <iostream>
 #include <memory>
+#include <random>
 
+#include "AdsOption.h"
 #include "Commands.h"
 #include "WindowServices.h"
 #include "engine/Audio.h"
@@ -28,6 +30,8 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto seconds = std::make_shared<float>(-1.0f);
   auto screenshot = std::make_shared<std::string>();
   AddCommonOptions(*cmd, *options);
+  auto ads = std::make_shared<AdsOption>();
+  ads->AddTo(*cmd);
   cmd->add_flag("--headless", *headless, "Run without a window, with a fixed frame time");
   cmd->add_option("--seconds", *seconds, "Stop after this many seconds (game time headless, real time in a window)")
       ->check(CLI::Range(0.0f, 1e6f));
@@ -36,6 +40,9 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   return [=]() -> int {
     AppServices services;
     if (!services.Start(*options)) return 1;
+    auto adSeed = options->seed >= 0 ? static_cast<std::uint64_t>(options->seed) : std::random_device{}();
+    auto adverts = ads->Install(adSeed);
+    if (!adverts) return 2;
     if (!*headless) {
       frontend::DesktopShell shell;
       std::string error;
@@ -43,6 +50,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
         WindowServices windowServices(shell);
         engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
         engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
+        adverts->SetPlayerPresent(true);
         {
           game::GameRuntime runtime;
           shell.Run(runtime.world(), nullptr, *seconds > 0 ? *seconds : 0);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <regex>
 
+#include "AdScreenPictures.h"
 #include "Commands.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
@@ -48,7 +49,9 @@ Runner AddRenderCommand(CLI::App& root) {
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
   cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
-  auto* screenOpt = cmd->add_option("--screen", *screen, "launch, home, game, or a popup name (LevelComplete, Shop, ...)");
+  auto* screenOpt = cmd->add_option("--screen", *screen,
+                                    "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert "
+                                    "screen (Interstitial, Rewarded, AdLoader, Banner)");
   levelOpt->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
@@ -67,7 +70,8 @@ Runner AddRenderCommand(CLI::App& root) {
       return 2;
     }
     game::Popups popup = game::Popups::Null;
-    if (!screen->empty() && *screen != "launch" && *screen != "home" && *screen != "game") {
+    const bool adScreen = IsAdScreen(*screen);
+    if (!screen->empty() && !adScreen && *screen != "launch" && *screen != "home" && *screen != "game") {
       popup = game::PopupFromName(*screen);
       if (popup == game::Popups::Null) {
         std::cerr << "drovix render: unknown screen '" << *screen << "'\n";
@@ -86,6 +90,7 @@ Runner AddRenderCommand(CLI::App& root) {
     req.seed = static_cast<std::uint64_t>(options->seed);
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
     req.openLevel = levelShown;
+    std::unique_ptr<AdScreenPicture> adPicture = adScreen ? std::make_unique<AdScreenPicture>() : nullptr;
     game::LevelSession session(req);
     engine::World& world = session.world();
     auto* gm = game::GameManager::Inst();
@@ -109,6 +114,7 @@ Runner AddRenderCommand(CLI::App& root) {
       gm->Make_Toast(*toast);
       world.RunFor(0.5f);
     }
+    if (adPicture) adPicture->Show(world, *screen);
     std::string error;
     if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {
       std::cerr << "drovix render: " << error << "\n";

@@ -2,6 +2,7 @@
 #include <memory>
 #include <sstream>
 
+#include "AdsOption.h"
 #include "Commands.h"
 #include "game/level/LevelSelect.h"
 #include "game/scene/Simulator.h"
@@ -45,6 +46,8 @@ Runner AddSimCommand(CLI::App& root) {
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
+  auto ads = std::make_shared<AdsOption>();
+  ads->AddTo(*cmd);
 
   return [=]() -> int {
     if (!pulls->empty() && !ParseIds(*pulls, req->pulls)) {
@@ -56,6 +59,8 @@ Runner AddSimCommand(CLI::App& root) {
     req->multiplayer = *multiplayer >= 0 ? *multiplayer : req->mode == 0 ? game::LevelMultiplayerFor(req->level) : 0;
     options->seed = static_cast<long long>(req->seed);
     ApplyAssetsAndSeed(*options);
+    auto adverts = ads->Install(req->seed);
+    if (!adverts) return 2;
     game::SimResult r = game::Simulate(*req);
     std::cout << game::ToJson(r) << std::endl;
     return 0;

@@ -32,6 +32,7 @@ void SendTo(Node* target, Fn&& fn) {
 void Input::Dispatch(World&) {
   backDown_ = backPending_;
   backPending_ = false;
+  if (backDown_ && backInterceptor_ && backInterceptor_()) backDown_ = false;
 
   std::vector<PointerInput> events;
   events.swap(queue_);

@@ -32,6 +32,9 @@ class Input {
   void PressBack() { backPending_ = true; }
   /// True during the frame in which the back key went down.
   bool BackKeyDown() const { return backDown_; }
+  /// Asked first about each back press; true: it took the press and the game
+  /// sees none (a full-screen advert owns the back key while it is up).
+  void SetBackInterceptor(std::function<bool()> interceptor) { backInterceptor_ = std::move(interceptor); }
 
   bool pointerHeld() const { return held_; }
   Vec2 pointerPosition() const { return position_; }
@@ -53,6 +56,7 @@ class Input {
   };
   std::vector<PointerInput> queue_;
   std::vector<Picker> pickers_;
+  std::function<bool()> backInterceptor_;
   bool backPending_ = false;
   bool backDown_ = false;
   bool held_ = false;

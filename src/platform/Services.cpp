@@ -1,6 +1,7 @@
 #include "platform/Services.h"
 
 #include "platform/Log.h"
+#include "platform/ads/SimulatedAds.h"
 
 namespace platform {
 namespace {
@@ -13,6 +14,7 @@ struct Defaults {
   RecordingUrlOpener urlOpener;
   RecordingHaptics haptics;
   LoggingShare share;
+  ads::SimulatedAds ads{*ads::AdScript::FromMode("none"), 1};
 };
 
 // Never destroyed, so code running during exit still finds live defaults.
@@ -30,6 +32,7 @@ Services WithDefaults(Services s) {
   if (s.urlOpener == nullptr) s.urlOpener = &d.urlOpener;
   if (s.haptics == nullptr) s.haptics = &d.haptics;
   if (s.share == nullptr) s.share = &d.share;
+  if (s.ads == nullptr) s.ads = &d.ads;
   if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
   return s;
 }

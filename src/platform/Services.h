@@ -14,6 +14,10 @@
 
 namespace platform {
 
+namespace ads {
+class AdNetworks;
+}
+
 struct AppInfo {
   std::string productName = "Drovix";
   std::string version = "1.0.0";
@@ -87,6 +91,7 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   Haptics* haptics = nullptr;
   Share* share = nullptr;
+  ads::AdNetworks* ads = nullptr;  // the two ad network SDKs (platform/ads/AdsSdk.h)
   AppInfo appInfo;
   std::function<void()> quit;  // asks the app to quit at the end of the frame
 };
@@ -106,7 +111,7 @@ class ScopedServices {
 /// The installed services. Before Install, and for any pointer left null by it,
 /// process-lifetime defaults stand in: a memory store, empty settings, the
 /// system clock, reachable, recording URL opener and haptics, a logging
-/// share, a no-op quit.
+/// share, simulated ad networks that never fill, a no-op quit.
 /// Installed objects must outlive their use through Get().
 Services& Get();
 void Install(const Services& services);

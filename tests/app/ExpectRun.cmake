@@ -4,6 +4,10 @@
 #   -DEXIT=N           the exit status it must end with
 #   -DSTDOUT=REGEX     a pattern its standard output must match (optional)
 #   -DSTDOUT_NOT=REGEX a pattern its standard output must not match (optional)
+#   -DFRESH_DIR=PATH   a folder emptied first (a store the run must start without)
+if(DEFINED FRESH_DIR)
+  file(REMOVE_RECURSE "${FRESH_DIR}")
+endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${COMMAND} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT "${status}" STREQUAL "${EXIT}")

@@ -64,8 +64,10 @@ class Player {
       coinsAtOffer_ = GeneralDataManager::MyCoin();
       return true;
     }
-    // Wait for the coins (or give up on an advert that never paid).
-    return GeneralDataManager::MyCoin() == coinsAtOffer_ && Now() - offerAt_ < 3.0;
+    // Wait for the coins while the advert loads and plays (or give up on one that never pays).
+    if (GeneralDataManager::MyCoin() != coinsAtOffer_) return false;
+    if (Shown("AdFullScreen")) offerAt_ = Now();
+    return Now() - offerAt_ < 3.0;
   }
 
   void Record(const char* outcome) {
@@ -78,6 +80,7 @@ class Player {
 
   // The player leaves the level's popup: the level is over for good.
   void Leave() {
+    left_ = popup_;
     pending_.coins = GeneralDataManager::MyCoin();
     if (pending_.outcome == "won")
       ++(pending_.mode == "basic" ? result_.basicWon : result_.challengesWon);
@@ -134,14 +137,22 @@ class Player {
     }
   }
 
-  // Presses the button that leaves the popup, once it can be pressed.
+  // Presses the button that leaves the popup once it can be pressed; again a
+  // second later if the popup is still there (an advert that failed to show
+  // leaves it, as it would leave a player pressing again).
   void Finish(const char* button) {
-    if (!recorded_ || (left_.get() && left_.get() == popup_.get())) return;
-    // The last level: its popup has paid; the player stops here.
+    if (!recorded_) return;
     bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
-    if (last ? !CanPress(w_, FindShown(w_, button)) : !Press(button)) return;
-    left_ = popup_;
-    Leave();
+    bool left = left_.get() && left_.get() == popup_.get();
+    if (last) {
+      // The last level: its popup has paid; the player stops here.
+      if (!left && CanPress(w_, FindShown(w_, button))) Leave();
+      return;
+    }
+    if (left && Now() - pressedAt_ < 1.0) return;
+    if (!Press(button)) return;
+    pressedAt_ = Now();
+    if (!left) Leave();
   }
 
   void Play() {
@@ -200,6 +211,7 @@ class Player {
 
   engine::Ref<engine::Node> popup_;
   engine::Ref<engine::Node> left_;  // the popup the player has already left
+  double pressedAt_ = 0;
   bool offerTaken_ = false, recorded_ = false;
   double offerAt_ = 0;
   int coinsAtOffer_ = 0;

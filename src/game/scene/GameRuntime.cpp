@@ -6,12 +6,14 @@
 #include "engine/TextAssets.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Widgets.h"
-#include "game/ads/AdsManager.h"
+#include "game/ads/SecondaryAdsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/LevelDataManager.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/MainScene.h"
+#include "platform/Services.h"
+#include "platform/ads/AdNetworks.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ void ResetGameStatics() {
   GamePlayScreen::IsOutOfBasket = false;
   GamePlayScreen::IsComplete = false;
   GeneralDataManager::IsQuiting = false;
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Grant;
-  AdsManager::rewardedRequests = 0;
+  SecondaryAdsManager::IsSecondaryInterstitialLoad = false;
+  SecondaryAdsManager::IsSecondaryRewardVideoLoad = false;
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -42,6 +44,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   w.input().AddPicker(0, engine::PickUi);
   w.AddAssetPump([] { engine::Assets().Pump(); });
   w.AddAssetPump([&w] { engine::GetAudioDevice().Advance(w.time().deltaTime); });
+  // Ad network callbacks reach the game here, on the main thread, once a frame.
+  w.AddAssetPump([&w] {
+    if (auto* ads = platform::Get().ads) ads->Pump(w.time().deltaTime);
+  });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }

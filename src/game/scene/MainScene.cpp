@@ -4,6 +4,7 @@
 #include "engine/Visual.h"
 #include "engine/physics/Physics.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/SecondaryAdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/DoNotDestroyThis.h"
 #include "game/flow/GameManager.h"
@@ -13,6 +14,7 @@
 #include "game/level/LevelDataManager.h"
 #include "game/level/Spawner.h"
 #include "game/play/Hazards.h"
+#include "game/scene/AdScreens.h"
 #include "game/scene/LevelPieces.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/FlowPopups.h"
@@ -110,6 +112,7 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   managers->AddComponent<GenerateBall>();
   managers->AddComponent<GenerateStick>();
   managers->AddComponent<AdsManager>();
+  managers->AddComponent<SecondaryAdsManager>();
   Node* sound = w.CreateNode("SoundManager", managers);
   sound->AddComponent<SoundManager>();
 
@@ -132,15 +135,13 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   gm->lunchScreen = BuildLaunchScreen(canvas);
   gm->homeScreen = BuildHomeScreen(canvas);
   gm->popUpParent = ui::Fill(canvas, "PopUps");
-  Node* loader = ui::Fill(canvas, "AdLoader");
-  ui::AddImage(loader, ui::palette::kDim);
-  ui::Label(loader, "Text", "Loading advert...", 56, ui::palette::kWhite, {0.5f, 0.5f}, {0, 0}, {800, 100});
-  loader->SetActive(false);
-  gm->adLoader = loader;
+  gm->adLoader = BuildAdLoader(canvas);
   Node* noClick = ui::Fill(canvas, "NoClickPanel");
   ui::AddImage(noClick, {0, 0, 0, 0});
   noClick->SetActive(false);
   gm->noClickPanel = noClick;
+
+  BuildAdOverlay(w);  // over every other canvas
 
   gm->mainCam = cam;
   gm->gamePlay = {kGamePlay};

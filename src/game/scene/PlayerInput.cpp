@@ -1,5 +1,6 @@
 #include "game/scene/PlayerInput.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -93,11 +94,13 @@ bool PressButton(engine::World& w, engine::Node* button) {
 }
 
 engine::Node* FindShown(engine::World& w, std::string_view name) {
-  auto* gm = GameManager::Inst();
-  engine::Node* canvas = gm ? gm->canvas.get() : nullptr;
-  if (canvas) return FindShownUnder(canvas, name);
+  // Canvases from the top-most down (adverts draw over the game's own canvas).
+  std::vector<std::pair<int, engine::Node*>> canvases;
   for (engine::Node* root : w.roots())
-    if (engine::Node* hit = FindShownUnder(root, name)) return hit;
+    if (auto* c = root->GetComponent<engine::Canvas>(); c && root->activeSelf()) canvases.push_back({c->sortingOrder, root});
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [order, canvas] : canvases)
+    if (engine::Node* hit = FindShownUnder(canvas, name)) return hit;
   return nullptr;
 }
 

@@ -22,12 +22,10 @@ class FlowFixture : public ServicesFixture {
     ServicesFixture::SetUp();
     oldRoot = engine::AssetRoot();
     engine::SetAssetRoot(DROVIX_TEST_ASSETS);
-    game::AdsManager::rewardPolicy = game::AdsManager::RewardPolicy::Grant;
   }
   void TearDown() override {
     ServicesFixture::TearDown();
     engine::SetAssetRoot(oldRoot);
-    game::AdsManager::rewardPolicy = game::AdsManager::RewardPolicy::Grant;
   }
 
   game::GameManager& Gm() { return *game::GameManager::Inst(); }
@@ -87,6 +85,19 @@ class FlowFixture : public ServicesFixture {
     return t ? t->text : "<none>";
   }
   int Coins() { return game::GeneralDataManager::MyCoin(); }
+  /// What the next rewarded advert does.
+  void NextRewarded(platform::ads::SimulatedAds::RewardedNext next) { ads.NextRewarded(next); }
+  /// Presses a reward button and waits out its advert (up to 1.5 s to load, 5.5 s to watch).
+  bool PressForReward(std::string_view name) {
+    if (!Press(name)) return false;
+    Run(8.0f);
+    return true;
+  }
+  /// Presses Next on a level-complete popup and waits past the interstitial for what comes next.
+  bool NextAfterInterstitial(game::Popups expected) {
+    if (!PressWhenReady("NextBtn")) return false;
+    return RunUntil([&] { return game::GameManager::ActivePopup == expected; }, 10);
+  }
 
   std::string oldRoot;
 };

@@ -9,6 +9,7 @@
 #include "game/scene/GameRuntime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/ads/SimulatedAds.h"
 
 namespace gametest {
 
@@ -25,6 +26,7 @@ class ServicesFixture : public ::testing::Test {
     s.reachability = &reach;
     s.urlOpener = &opener;
     s.haptics = &haptics;
+    s.ads = &ads;
     platform::Install(s);
     oldSink = platform::SetLogSink([this](platform::LogLevel, std::string_view sub, std::string_view m) {
       logs.push_back(std::string(sub) + ": " + std::string(m));
@@ -59,6 +61,8 @@ class ServicesFixture : public ::testing::Test {
   platform::FixedReachability reach{true};
   platform::RecordingUrlOpener opener;
   platform::RecordingHaptics haptics;
+  /// Networks that fill; ads.NextRewarded(Earned | Refused | Unavailable) decides the next rewarded request.
+  platform::ads::SimulatedAds ads{*platform::ads::AdScript::FromMode("fill"), 1};
   std::unique_ptr<game::GameRuntime> runtime;
   std::vector<std::string> logs;
 

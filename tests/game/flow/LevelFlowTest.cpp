@@ -63,15 +63,13 @@ TEST_F(LevelFlowTest, DoubleRewardIsTakenOnceAndOnlyWhenTheAdvertPays) {
   auto* popup = LevelCompletePopUp::Inst();
   int reward = popup->_myReward;
   int paid = Coins();
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Refuse;
-  ASSERT_TRUE(Press("DoubleRewardBtn"));
-  Run(0.5f);
+  NextRewarded(platform::ads::SimulatedAds::RewardedNext::Refused);
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), paid) << "a refused advert changes nothing";
   EXPECT_TRUE(popup->doubleRewardBtn->activeSelf());
 
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Grant;
-  ASSERT_TRUE(Press("DoubleRewardBtn"));
-  Run(0.5f);
+  NextRewarded(platform::ads::SimulatedAds::RewardedNext::Earned);
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), paid + reward);
   EXPECT_EQ(popup->rewardAmountTxt->text, "+" + std::to_string(2 * reward));
   EXPECT_FALSE(popup->doubleRewardBtn->activeSelf());
@@ -93,13 +91,11 @@ TEST_F(LevelFlowTest, GiftBoxPaysOnlyThroughTheAdvertAndExactlyOnce) {
   EXPECT_EQ(Coins(), before) << "nothing paid without the advert";
   EXPECT_EQ(GeneralDataManager::LevelNumber(), 6);
 
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Refuse;
-  ASSERT_TRUE(Press("UnboxBtn"));
-  Run(1.5f);
+  NextRewarded(platform::ads::SimulatedAds::RewardedNext::Refused);
+  ASSERT_TRUE(PressForReward("UnboxBtn"));
   EXPECT_EQ(Coins(), before);
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Grant;
-  ASSERT_TRUE(Press("UnboxBtn"));
-  Run(0.3f);
+  NextRewarded(platform::ads::SimulatedAds::RewardedNext::Earned);
+  ASSERT_TRUE(PressForReward("UnboxBtn"));
   // A second reward arriving while the box opens pays nothing more.
   popup->UnBox_Reward_Claim();
   Run(2.0f);
@@ -117,8 +113,7 @@ class ChallengeCycleTest : public LevelFlowTest, public ::testing::WithParamInte
 
 TEST_P(ChallengeCycleTest, ChallengeAfterLevelFourIsPaidAndCountedOnce) {
   Win(4);
-  ASSERT_TRUE(PressWhenReady("NextBtn"));
-  EXPECT_EQ(GameManager::ActivePopup, Popups::ChallengeLevel);
+  ASSERT_TRUE(NextAfterInterstitial(Popups::ChallengeLevel));
   EXPECT_EQ(GameManager::CurrentMode, CurrentModes::Challenge);
   int reward = Gm().challengeCompleteReward;
   EXPECT_GE(reward, 120);
@@ -160,8 +155,8 @@ TEST_F(LevelFlowTest, ChallengeDoubleRewardToastsAndPaysAgain) {
   int coins = Coins();
   ASSERT_TRUE(PlayToOutcome());
   ASSERT_EQ(GameManager::ActivePopup, Popups::ChallengeComp);
-  ASSERT_TRUE(PressWhenReady("DoubleRewardBtn", 3));
-  Run(0.5f);
+  ASSERT_TRUE(RunUntil([&] { return game::CanPress(world(), game::FindShown(world(), "DoubleRewardBtn")); }, 3));
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), coins + 340);
   auto* toast = Gm().ToastRef.get();
   ASSERT_NE(toast, nullptr);
@@ -172,8 +167,8 @@ TEST_F(LevelFlowTest, ChallengeDoubleRewardToastsAndPaysAgain) {
 TEST_F(LevelFlowTest, LeavingHomeAfterLevelFourSkipsTheChallenge) {
   Win(4);
   ASSERT_TRUE(PressWhenReady("HomeBtn"));
-  Frames(2);
-  EXPECT_EQ(GameManager::ActiveScreen, Screens::HomeScreen);
+  // An interstitial comes first.
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActiveScreen == Screens::HomeScreen; }, 10));
   int built = Built();
   ASSERT_TRUE(Press("PlayBtn"));
   ASSERT_TRUE(WaitForLevel(built));
@@ -222,8 +217,7 @@ TEST_F(LevelFlowTest, FreeRewardAfterALossPaysEveryTime) {
   ASSERT_TRUE(RunUntil([] { return GameManager::ActivePopup == Popups::LevelFailed; }));
   int coins = Coins();
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(Press("FreeRewardBtn")) << i;
-    Run(0.3f);
+    ASSERT_TRUE(PressForReward("FreeRewardBtn")) << i;
   }
   EXPECT_EQ(Coins(), coins + 300);
   EXPECT_FALSE(LevelFailedPopUp::Inst()->rewardInstructionText->activeSelf());
@@ -250,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Passes, LevelCycleTest,
 
 TEST_F(LevelFlowTest, BackKeyNeitherClosesTheAnnouncementNorStrandsThePlayer) {
   Win(8);
-  ASSERT_TRUE(PressWhenReady("NextBtn"));
-  ASSERT_EQ(GameManager::ActivePopup, Popups::ChallengeLevel);
+  ASSERT_TRUE(NextAfterInterstitial(Popups::ChallengeLevel));
   int built = Built();
   Run(0.5f);
   world().input().PressBack();
@@ -274,8 +267,8 @@ TEST_F(LevelFlowTest, WinningSoundsAndTheCoinsSoundOncePerCoin) {
   Frames(2);
   EXPECT_EQ(audio->Count("LevelComp"), 1);
   Run(1.6f);
-  ASSERT_TRUE(Press("DoubleRewardBtn"));
-  Run(2.5f);
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
+  Run(2.0f);
   int coins = static_cast<int>(world().FindObjectsOfType<CoinAnimController>().size());
   EXPECT_EQ(coins, 0) << "every coin has landed";
   int rings = audio->Count("CoinCollect");

@@ -61,8 +61,7 @@ TEST_F(DailyRewardTest, ClaimPaysOnceStoresTodayAndTheAdvertDoublesIt) {
   EXPECT_EQ(GeneralDataManager::RewardClaim(), platform::DayOfYear(clock.Now()));
   EXPECT_EQ(HomeScreen::Inst()->coinTxt->text, std::to_string(coins + d));
   EXPECT_FALSE(game::FindShown(world(), "ClaimBtn"));
-  ASSERT_TRUE(Press("DoubleRewardBtn"));
-  Run(0.3f);
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), coins + 2 * d);
   EXPECT_FALSE(game::FindShown(world(), "DoubleRewardBtn"));
   ASSERT_TRUE(Press("CloseBtn"));

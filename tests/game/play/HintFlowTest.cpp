@@ -5,7 +5,6 @@
 #include "PlayTestSupport.h"
 #include "engine/Node.h"
 #include "engine/ui/Widgets.h"
-#include "game/ads/AdsManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/StickController.h"
@@ -44,6 +43,10 @@ class HintFlow : public ::testing::Test {
     ASSERT_TRUE(pin->_isStickMove);
   }
 
+  int RewardedLoads() {
+    return services.ads().Loads(platform::ads::Network::Primary, platform::ads::Format::Rewarded);
+  }
+
   ServicesScope services;
   FixtureAssets assets;
 };
@@ -72,7 +75,7 @@ TEST_F(HintFlow, BoughtWithTwoHundredCoins) {
   ASSERT_EQ(Hands(*level), 1);
   EXPECT_EQ(Hand(*level)->ID, 2);
   EXPECT_EQ(Hand(*level)->StartPos, (engine::Vec3{-3, 0, -5}));
-  EXPECT_EQ(game::AdsManager::rewardedRequests, 0);
+  EXPECT_EQ(RewardedLoads(), 0);
 
   // The button is spent: another press buys nothing.
   level->ClickUi(level->screen()->hintBtn.get());
@@ -98,11 +101,15 @@ TEST_F(HintFlow, TooFewCoinsAsksForAnAdvertThatGrantsTheHint) {
   auto level = Open(3, 150);
   EXPECT_TRUE(level->screen()->adView->activeSelf());
   EXPECT_FALSE(level->screen()->hintCoin->activeSelf());
+  services.ads().NextRewarded(platform::ads::SimulatedAds::RewardedNext::Earned);
   level->ClickUi(level->screen()->hintBtn.get());
-  EXPECT_EQ(game::AdsManager::rewardedRequests, 1);
+  EXPECT_EQ(RewardedLoads(), 1);
   EXPECT_FALSE(level->screen()->adView->activeSelf());
   EXPECT_FALSE(HintButton(*level).interactable);
-  ASSERT_TRUE(level->RunUntil([&] { return Hands(*level) == 1; }, 1));
+  // No hand while the video plays; it comes with the reward at the end of the countdown.
+  level->Run(2.0f);
+  EXPECT_EQ(Hands(*level), 0);
+  ASSERT_TRUE(level->RunUntil([&] { return Hands(*level) == 1; }, 6));
   EXPECT_EQ(Hand(*level)->ID, 2);
   EXPECT_TRUE(GamePlayScreen::IsTutorialShow);
   EXPECT_EQ(game::GeneralDataManager::MyCoin(), 150);
@@ -110,10 +117,11 @@ TEST_F(HintFlow, TooFewCoinsAsksForAnAdvertThatGrantsTheHint) {
 
 TEST_F(HintFlow, RefusedAdvertGivesNoHandAndKeepsTheButtonSpent) {
   auto level = Open(3, 150);
-  game::AdsManager::rewardPolicy = game::AdsManager::RewardPolicy::Refuse;
+  services.ads().NextRewarded(platform::ads::SimulatedAds::RewardedNext::Refused);
   level->ClickUi(level->screen()->hintBtn.get());
-  EXPECT_EQ(game::AdsManager::rewardedRequests, 1);
-  level->Run(1.0f);
+  EXPECT_EQ(RewardedLoads(), 1);
+  level->Run(8.0f);
+  EXPECT_FALSE(services.ads().fullScreenUp());
   EXPECT_EQ(Hands(*level), 0);
   EXPECT_FALSE(GamePlayScreen::IsTutorialShow);
   EXPECT_FALSE(HintButton(*level).interactable);

@@ -81,11 +81,15 @@ void FixtureAssets::ChallengeText(int n, const std::string& json) {
 // ------------------------------------------------------------ services
 
 ServicesScope::ServicesScope()
-    : saved_(platform::Get()), store_(platform::MakeMemoryStore()), clock_({2026, 6, 1, 12, 0, 0}) {
+    : saved_(platform::Get()),
+      store_(platform::MakeMemoryStore()),
+      clock_({2026, 6, 1, 12, 0, 0}),
+      ads_(*platform::ads::AdScript::FromMode("fill"), 1) {
   platform::Services s = saved_;
   s.store = store_.get();
   s.clock = &clock_;
   s.haptics = &haptics_;
+  s.ads = &ads_;
   platform::Install(s);
 }
 

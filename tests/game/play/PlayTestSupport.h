@@ -21,6 +21,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/ads/SimulatedAds.h"
 
 namespace game {
 class GemController;
@@ -75,12 +76,15 @@ class ServicesScope {
   ServicesScope& operator=(const ServicesScope&) = delete;
   platform::KeyValueStore& store() { return *store_; }
   platform::RecordingHaptics& haptics() { return haptics_; }
+  /// Simulated networks that fill (script the next rewarded with ads().NextRewarded).
+  platform::ads::SimulatedAds& ads() { return ads_; }
 
  private:
   platform::Services saved_;
   std::unique_ptr<platform::KeyValueStore> store_;
   platform::FakeClock clock_;
   platform::RecordingHaptics haptics_;
+  platform::ads::SimulatedAds ads_;
 };
 
 struct LoggedLine {

@@ -23,8 +23,6 @@ void PopupFixture::SetUp() {
   settings.Set("privacyUrlOther", "https://drovix.example/privacy");
   platform::Get().share = &share;
   platform::Get().quit = [this] { ++quits; };
-  oldPolicy_ = static_cast<int>(game::AdsManager::rewardPolicy);
-  game::AdsManager::rewardPolicy = game::AdsManager::RewardPolicy::Grant;
   Boot();
   gm = game::GameManager::Inst();
   ASSERT_NE(gm, nullptr);
@@ -35,7 +33,6 @@ void PopupFixture::SetUp() {
 }
 
 void PopupFixture::TearDown() {
-  game::AdsManager::rewardPolicy = static_cast<game::AdsManager::RewardPolicy>(oldPolicy_);
   ServicesFixture::TearDown();
   engine::SetAssetRoot(oldRoot_);
 }

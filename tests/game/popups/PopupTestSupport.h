@@ -45,7 +45,6 @@ class PopupFixture : public gametest::ServicesFixture {
 
  private:
   std::string oldRoot_;
-  int oldPolicy_ = 0;
 };
 
 }  // namespace popuptest

@@ -54,7 +54,7 @@ TEST_F(ShopPopUpTest, AnAdvertWatchedPays200AndUpdatesBothCounters) {
     EXPECT_EQ(ShopBalance(), "100");
 
     Click("WatchAdBtn");
-    Run(0.3f);  // the advert's reward arrives
+    Run(8.0f);  // the advert runs to its end and its reward arrives
     EXPECT_EQ(GeneralDataManager::MyCoin(), 300);
     EXPECT_EQ(Toasts(), std::vector<std::string>{"200 Coins Earned!"});
     EXPECT_EQ(ShopBalance(), "300");
@@ -66,24 +66,26 @@ TEST_F(ShopPopUpTest, AnAdvertWatchedPays200AndUpdatesBothCounters) {
 }
 
 TEST_F(ShopPopUpTest, ARefusedAdvertPaysNothing) {
-  AdsManager::rewardPolicy = AdsManager::RewardPolicy::Refuse;
-  int requestsBefore = AdsManager::rewardedRequests;
+  using platform::ads::Format;
+  using platform::ads::Network;
+  ads.NextRewarded(platform::ads::SimulatedAds::RewardedNext::Refused);
+  int requestsBefore = ads.Loads(Network::Primary, Format::Rewarded);
   Open(Popups::Shop);
   Click("WatchAdBtn");
-  Run(0.3f);
+  Run(8.0f);
   EXPECT_EQ(GeneralDataManager::MyCoin(), 100);
   EXPECT_EQ(ShopBalance(), "100");
   EXPECT_EQ(ScreenBalance(), "100");
   for (const std::string& t : Toasts()) EXPECT_NE(t, "200 Coins Earned!");
-  EXPECT_EQ(AdsManager::rewardedRequests, requestsBefore + 1);
+  EXPECT_EQ(ads.Loads(Network::Primary, Format::Rewarded), requestsBefore + 1);
 }
 
 TEST_F(ShopPopUpTest, TwoRewardsInARowShowOneToast) {
   Open(Popups::Shop);
   Click("WatchAdBtn");
-  Run(0.3f);
+  Run(8.0f);
   Click("WatchAdBtn");
-  Run(0.3f);
+  Run(8.0f);
   EXPECT_EQ(GeneralDataManager::MyCoin(), 500);
   EXPECT_EQ(Toasts(), std::vector<std::string>{"200 Coins Earned!"});
   EXPECT_EQ(ShopBalance(), "500");
@@ -92,8 +94,8 @@ TEST_F(ShopPopUpTest, TwoRewardsInARowShowOneToast) {
 TEST_F(ShopPopUpTest, AnAdvertEarnedAfterTheShopClosedIsStillPaid) {
   Open(Popups::Shop);
   Click("WatchAdBtn");
-  Click("CloseBtn");  // before the reward arrives
-  Run(0.3f);
+  gm->HidePopUp(Popup());  // the shop goes while the advert runs
+  Run(8.0f);
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(GeneralDataManager::MyCoin(), 300);
   EXPECT_EQ(ScreenBalance(), "300");

@@ -54,10 +54,10 @@ TEST_F(SmallPopupsTest, NoAndCloseLeaveTheQuitPopupAndStay) {
 TEST_F(SmallPopupsTest, BackdropClickClosesAndClicksInsideDoNot) {
   struct Case {
     Popups popup;
-    const char* control;  // a control that must not close it
+    const char* control;  // a control that must not close it (the shop's advert button would open an advert)
   };
   for (const Case& c : {Case{Popups::Setting, "VibrationSwitch"}, Case{Popups::RateUs, "RateNowBtn"},
-                        Case{Popups::Exit, "Panel"}, Case{Popups::Shop, "WatchAdBtn"}}) {
+                        Case{Popups::Exit, "Panel"}, Case{Popups::Shop, "Panel"}}) {
     SCOPED_TRACE(PopupName(c.popup));
     Run(3);  // sounds and toasts of the case before have ended
     Open(c.popup);
