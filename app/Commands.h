@@ -20,5 +20,7 @@ Runner AddPrefsCommand(CLI::App& root);
 Runner AddRenderCommand(CLI::App& root);
 /// drovix levels validate: checks every shipped level file.
 Runner AddLevelsCommand(CLI::App& root);
+/// drovix notifications: the reminders the store holds.
+Runner AddNotificationsCommand(CLI::App& root);
 
 }  // namespace app

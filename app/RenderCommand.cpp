@@ -51,6 +51,7 @@ Runner AddRenderCommand(CLI::App& root) {
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed");
+  cmd->add_option("--data-dir", options->dataDir, "Read the store and cached icons from this folder (default: none)");
 
   return [=]() -> int {
     int w = 0, h = 0;
@@ -75,7 +76,20 @@ Runner AddRenderCommand(CLI::App& root) {
     // Layout with the real font, so labels are sized as they are drawn.
     engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
 
+    // Pictures never reach the network; cached icons are drawn from the data folder.
+    platform::OfflineHttpClient offline;
+    auto decoder = MakeImageDecoder();
+    std::unique_ptr<platform::ImageCache> icons;
+    platform::Services services = platform::Get();
+    services.http = &offline;
+    if (!options->dataDir.empty()) {
+      icons = MakeIconCache(options->dataDir, offline, *decoder);
+      services.images = icons.get();
+    }
+    platform::ScopedServices scope(services);
+
     game::SimRequest req;
+    req.dataDir = options->dataDir;
     req.level = *level >= 0 ? *level : 1;
     req.mode = *mode == "challenge" ? 1 : 0;
     req.seed = static_cast<std::uint64_t>(options->seed);

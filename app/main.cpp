@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   commands.push_back({root.get_subcommand("render"), render});
   app::Runner levels = app::AddLevelsCommand(root);
   commands.push_back({root.get_subcommand("levels"), levels});
+  app::Runner notifications = app::AddNotificationsCommand(root);
+  commands.push_back({root.get_subcommand("notifications"), notifications});
 
   try {
     root.parse(argc, argv);

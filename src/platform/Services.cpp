@@ -12,6 +12,9 @@ struct Defaults {
   FixedReachability reachability{true};
   RecordingUrlOpener urlOpener;
   RecordingHaptics haptics;
+  OfflineHttpClient http;
+  NoImageCache images;
+  StoreNotificationService notifications;
 };
 
 // Never destroyed, so code running during exit still finds live defaults.
@@ -28,6 +31,9 @@ Services WithDefaults(Services s) {
   if (s.reachability == nullptr) s.reachability = &d.reachability;
   if (s.urlOpener == nullptr) s.urlOpener = &d.urlOpener;
   if (s.haptics == nullptr) s.haptics = &d.haptics;
+  if (s.http == nullptr) s.http = &d.http;
+  if (s.images == nullptr) s.images = &d.images;
+  if (s.notifications == nullptr) s.notifications = &d.notifications;
   if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
   return s;
 }

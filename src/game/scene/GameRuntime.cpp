@@ -12,6 +12,9 @@
 #include "game/level/LevelDataManager.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/MainScene.h"
+#include "game/promo/MoreGameAdManager.h"
+#include "game/promo/MoreGamesPopup.h"
+#include "platform/Services.h"
 
 namespace game {
 
@@ -25,6 +28,9 @@ void ResetGameStatics() {
   GeneralDataManager::IsQuiting = false;
   AdsManager::rewardPolicy = AdsManager::RewardPolicy::Grant;
   AdsManager::rewardedRequests = 0;
+  MoreGameAdManager::URL.clear();
+  MoreGameAdManager::requestsSent = 0;
+  MoreGamesAndAdViewController::ADGamesDetail.clear();
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -42,6 +48,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   w.input().AddPicker(0, engine::PickUi);
   w.AddAssetPump([] { engine::Assets().Pump(); });
   w.AddAssetPump([&w] { engine::GetAudioDevice().Advance(w.time().deltaTime); });
+  // Finished HTTP requests hand their results back here, on the main thread.
+  w.AddAssetPump([] { platform::Get().http->Pump(); });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }

@@ -14,6 +14,9 @@
 #include "game/level/Spawner.h"
 #include "game/play/Hazards.h"
 #include "game/scene/LevelPieces.h"
+#include "game/scene/MoreGamesPopup.h"
+#include "game/notify/NotificationManager.h"
+#include "game/promo/MoreGameAdManager.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/Screens.h"
 #include "game/scene/UiKit.h"
@@ -32,6 +35,7 @@ std::vector<engine::Color> BackgroundColors() {
 void RegisterTemplates() {
   RegisterLevelPieces();
   RegisterScreens();
+  RegisterMoreGamesPopup();
 }
 
 namespace {
@@ -104,6 +108,8 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   managers->AddComponent<GenerateBall>();
   managers->AddComponent<GenerateStick>();
   managers->AddComponent<AdsManager>();
+  managers->AddComponent<MoreGameAdManager>();
+  managers->AddComponent<NotificationManager>();
   Node* sound = w.CreateNode("SoundManager", managers);
   sound->AddComponent<SoundManager>();
 

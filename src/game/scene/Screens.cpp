@@ -160,7 +160,6 @@ void RegisterPopups() {
       {Popups::LevelUnBox, "GIFT BOX", {{"NEXT", pal::kGreen, NextAttempt}}},
       {Popups::LevelFailed, "LEVEL FAILED", {{"RETRY", pal::kAccent, NextAttempt}}},
       {Popups::ChallengeComp, "CHALLENGE WON", {{"NEXT", pal::kGreen, NextAttempt}}},
-      {Popups::MoreGames, "MORE GAMES", {close}},
       {Popups::RateUs, "RATE US", {{"RATE", pal::kGreen, [](Node*) { if (auto* gm = Gm()) gm->Rate_Link_Open(); }},
                                    close}},
       {Popups::DailyReward, "DAILY REWARD", {close}},
