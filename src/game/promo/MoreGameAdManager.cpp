@@ -55,7 +55,7 @@ bool MoreGameAdManager::Is_Download_New_Data() {
   return SavedMoreGamesAdData().empty();
 }
 
-engine::Routine MoreGameAdManager::WaitForRequest() {
+engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure) {
   struct Result {
     bool done = false;
     platform::HttpResponse response;
@@ -79,7 +79,7 @@ engine::Routine MoreGameAdManager::WaitForRequest() {
   const platform::HttpResponse& r = result->response;
   if (!r.ok) {
     platform::LogInfo(kSub, "feed request failed: " + r.error);
-    if (GameManager::ActiveScreen != Screens::LaunchScreen) {
+    if (toastOnFailure && GameManager::ActiveScreen != Screens::LaunchScreen) {
       if (auto* gm = GameManager::Inst()) gm->Make_Toast(kNoInternetToast);
     }
     co_return;
@@ -120,7 +120,7 @@ std::vector<AdGamesDetail> MoreGameAdManager::ProcessJson() {
 }
 
 void MoreGameAdManager::Start() {
-  if (Is_Download_New_Data()) StartCoroutine(WaitForRequest());
+  if (Is_Download_New_Data()) StartCoroutine(WaitForRequest(false));
 }
 
 }  // namespace game

@@ -29,8 +29,10 @@ class MoreGameAdManager final : public SingletonComponent<MoreGameAdManager> {
 
   /// True when nothing is cached and no successful request was made today.
   static bool Is_Download_New_Data();
-  /// One request; its result is stored. Run it on the component that waits for it.
-  static engine::Routine WaitForRequest();
+  /// One request; its result is stored. Run it on the component that waits for
+  /// it. A failure shows the no-internet toast when toastOnFailure is set and
+  /// the launch screen is not showing (the start-up request never toasts).
+  static engine::Routine WaitForRequest(bool toastOnFailure = true);
   /// The cached feed as records, in feed order; also sets URL. What cannot be
   /// read is logged and left out (an empty list at worst).
   static std::vector<AdGamesDetail> ProcessJson();
