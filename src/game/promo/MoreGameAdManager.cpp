@@ -38,7 +38,8 @@ bool ReadText(const nlohmann::json& entry, const char* key, std::string& out) {
 
 std::string MoreGameAdManager::ServiceURL() {
   auto* settings = platform::Get().settings;
-  std::string host = settings ? settings->Get("promoHost", "") : "";
+  // Tools and pictures run without settings; they have no feed to ask for.
+  std::string host = settings && settings->Has("promoHost") ? settings->Get("promoHost") : "";
   if (host.empty()) return "";
   while (!host.empty() && host.back() == '/') host.pop_back();
   return host + kServicePath;
@@ -65,6 +66,10 @@ engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure) {
   platform::HttpRequest req;
   req.method = platform::HttpRequest::Method::Post;
   req.url = ServiceURL();
+  if (req.url.empty()) {
+    platform::LogDebug(kSub, "no promoHost setting; the feed is not asked for");
+    co_return;
+  }
   req.form = {{"appId", platform::Get().appInfo.packageId}};
   req.connectTimeoutSeconds = kConnectTimeout;
   req.totalTimeoutSeconds = kTotalTimeout;
