@@ -166,6 +166,32 @@ TEST_F(MoreGamesFeedTest, ProcessJsonReadsWhatItCanOfAnyCachedText) {
   EXPECT_EQ(numbers[0].GameID, "42");
 }
 
+TEST_F(MoreGamesFeedTest, FramesGoOnWhileTheRequestIsUnanswered) {
+  platform::ScriptedHttpClient scripted;
+  platform::Services s = platform::Get();
+  s.http = &scripted;
+  platform::Install(s);
+  Boot();
+  Frames(100);
+  ASSERT_EQ(scripted.sent.size(), 1u);
+  EXPECT_EQ(scripted.sent[0].url, server.Origin() + MoreGameAdManager::kServicePath);
+  EXPECT_EQ(scripted.sent[0].method, platform::HttpRequest::Method::Post);
+  EXPECT_EQ(scripted.sent[0].form, (std::vector<std::pair<std::string, std::string>>{{"appId", "com.drovix.game"}}));
+  EXPECT_GE(world().time().time, 1.9);
+  EXPECT_FALSE(store->HasKey(keys::MoreGameOpenDate));
+
+  platform::HttpResponse answer;
+  answer.ok = true;
+  answer.status = 200;
+  answer.body = Feed("http://icons.example/", {"late"});
+  ASSERT_TRUE(scripted.Complete(answer));
+  Frames(1);  // handed back in the asset step
+  EXPECT_FALSE(store->HasKey(keys::MoreGameOpenDate));
+  Frames(1);  // the routine resumes
+  EXPECT_EQ(MoreGameAdManager::SavedMoreGamesAdData(), answer.body);
+  runtime.reset();
+}
+
 TEST_F(MoreGamesFeedTest, TheServiceAddressComesFromTheSetting) {
   settings.Set("promoHost", "https://promo.example/");
   EXPECT_EQ(MoreGameAdManager::ServiceURL(), "https://promo.example/vOro/AdService/getGameAd.php");
