@@ -5,6 +5,7 @@
 #include "engine/Templates.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/ScrollView.h"
 #include "game/flow/Navigation.h"
 #include "game/promo/MoreGamesPopup.h"
 #include "game/scene/SceneKeys.h"
@@ -68,7 +69,13 @@ Node* Popup(World& w, Node* parent) {
     if (self) self->CloseThisPopup();
   });
 
-  Node* content = ui::Rect(panel, "Content", {0, 0}, {1, 1}, {0, 20}, {-100, -440});
+  // Rows beyond the viewport are clipped away and reached by dragging the list.
+  Node* viewport = ui::Rect(panel, "Viewport", {0, 0}, {1, 1}, {0, 10}, {-100, -400});
+  ui::AddImage(viewport, {0, 0, 0, 0});  // takes the drags that start between buttons
+  viewport->AddComponent<engine::RectMask>();
+  auto* scroll = viewport->AddComponent<engine::ScrollView>();
+  Node* content = ui::Fill(viewport, "Content");
+  scroll->content = content;
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
   grid->constraintCount = kGridColumns;
   grid->spacing = {kGridSpacing, kGridSpacing};

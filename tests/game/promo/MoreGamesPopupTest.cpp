@@ -7,6 +7,7 @@
 #include "PromoTestSupport.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "game/flow/GeneralDataManager.h"
 
 using namespace game;
@@ -245,6 +246,46 @@ TEST_F(MoreGamesPopupTest, InstallOpensTheStorePageThroughTheButton) {
   ASSERT_EQ(opener.opened.size(), 2u);
   EXPECT_EQ(opener.opened[0], "https://play.example/details?id=com.example.alpha");
   EXPECT_EQ(opener.opened[1], "https://play.example/details?id=x%26y%3D1%23%2F%0A");
+}
+
+TEST_F(MoreGamesPopupTest, ALongListIsClippedToItsViewportAndDraggedIntoView) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) names.push_back("g" + std::to_string(i));
+  CacheFeed(names);
+  BootAndSettle();
+  auto* popup = Open();
+  Frames(25);
+  auto rows = Rows(popup);
+  ASSERT_EQ(rows.size(), 10u);
+  Node* viewport = popup->contentObj->parent();
+  auto* scroll = viewport->GetComponent<engine::ScrollView>();
+  ASSERT_NE(scroll, nullptr);
+  const engine::Rect view = viewport->GetComponent<engine::RectTransform>()->CanvasRect();
+  Node* last = rows.back()->node()->FindChild("InstallBtn");
+  auto centre = [](Node* n) { return n->GetComponent<engine::RectTransform>()->CanvasRect().Center(); };
+  ASSERT_FALSE(view.Contains(centre(last)));
+  // Clipped away, so it takes no presses meant for what lies there.
+  EXPECT_NE(engine::PickUi(engine::CanvasToScreen(centre(last))), last);
+
+  // Drag upwards from a row's background: the list follows, up to its end.
+  const engine::Vec2 from = engine::CanvasToScreen({view.Center().x, view.y + 60});
+  world().input().Push(engine::PointerAction::Down, from);
+  Frames(1);
+  for (int step = 1; step <= 20; ++step) {
+    world().input().Push(engine::PointerAction::Move, {from.x, from.y + 100.0f * static_cast<float>(step)});
+    Frames(1);
+  }
+  world().input().Push(engine::PointerAction::Up, {from.x, from.y + 2000});
+  Frames(1);
+  EXPECT_GT(scroll->MaxOffset(), 0);
+  EXPECT_FLOAT_EQ(scroll->Offset(), scroll->MaxOffset());
+  ASSERT_TRUE(view.Contains(centre(last)));
+  Click(last);
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_EQ(opener.opened[0], "https://play.example/details?id=com.example.g9");
+
+  scroll->SetOffset(-50);  // never above the first row
+  EXPECT_FLOAT_EQ(scroll->Offset(), 0);
 }
 
 TEST_F(MoreGamesPopupTest, ARequestInFlightWhenThePopupOpensServesTheNextOpening) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "PromoTestSupport.h"
@@ -80,8 +81,9 @@ class MoreGamesRenderTest : public promotest::PromoFixture {
       auto* item = row->GetComponent<MoreGamesAndViewItemController>();
       engine::Rect r = item->gameIcon->node()->GetComponent<engine::RectTransform>()->CanvasRect();
       engine::Vec2 c = r.Center();
-      const int x = static_cast<int>(c.x * kW / engine::kCanvasWidth);
-      const int y = kH - 1 - static_cast<int>(c.y * kH / engine::kCanvasHeight);
+      // Rows scrolled off the picture read its nearest edge.
+      const int x = std::clamp(static_cast<int>(c.x * kW / engine::kCanvasWidth), 0, kW - 1);
+      const int y = std::clamp(kH - 1 - static_cast<int>(c.y * kH / engine::kCanvasHeight), 0, kH - 1);
       out.push_back(PixelAt(shot, x, y));
     }
     SDL_FreeSurface(shot);
@@ -114,6 +116,25 @@ TEST_F(MoreGamesRenderTest, CachedIconsAreDrawnWithTheirOwnPixels) {
   // The file that does not decode is not drawn: the row keeps its grey placeholder.
   EXPECT_EQ(colours[2].r, colours[2].g);
   EXPECT_EQ(colours[2].g, colours[2].b);
+}
+
+TEST_F(MoreGamesRenderTest, RowsBeyondTheViewportAreNotDrawn) {
+  const std::string magenta = FlatPicture({230, 20, 200, 255}, false, scratch);
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) {
+    names.push_back("m" + std::to_string(i));
+    PutIcon(names.back() + ".png", magenta);
+  }
+  MoreGameAdManager::SetSavedMoreGamesAdData(promotest::Feed(IconBase(), names));
+  store->SetString(keys::MoreGameOpenDate, "01/01/2020");
+  BootAndSettle();
+  GameManager::Inst()->Show_Popup(Popups::MoreGames, true);
+  Frames(30);
+  auto colours = IconColours();
+  ASSERT_EQ(colours.size(), 10u);
+  auto isIcon = [](SDL_Color c) { return std::abs(c.r - 230) <= 2 && std::abs(c.g - 20) <= 2 && std::abs(c.b - 200) <= 2; };
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(isIcon(colours[static_cast<std::size_t>(k)])) << k;   // three rows fit
+  for (int k = 6; k < 10; ++k) EXPECT_FALSE(isIcon(colours[static_cast<std::size_t>(k)])) << k;  // clipped away
 }
 
 TEST(SdlImageDecoderTest, OnlyPngAndJpegThatDecodeArePictures) {
