@@ -80,8 +80,12 @@ Runner AddRenderCommand(CLI::App& root) {
     platform::OfflineHttpClient offline;
     auto decoder = MakeImageDecoder();
     std::unique_ptr<platform::ImageCache> icons;
+    // Nor do they reschedule the player's reminders (their clock is fixed).
+    auto scratch = platform::MakeMemoryStore();
+    platform::StoreNotificationService reminders(scratch.get());
     platform::Services services = platform::Get();
     services.http = &offline;
+    services.notifications = &reminders;
     if (!options->dataDir.empty()) {
       icons = MakeIconCache(options->dataDir, offline, *decoder);
       services.images = icons.get();
