@@ -28,7 +28,10 @@ json ToJson(const ScheduledNotification& s) {
           {"showTimestamp", n.showTimestamp}};
 }
 
-std::optional<ScheduledNotification> FromJson(const json& j) {
+// Authored texts may hold bytes that are not UTF-8; they are kept replaced, never thrown over.
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::optional<ScheduledNotification> FromJson(const json& j) try {
   if (!j.is_object()) return std::nullopt;
   auto fire = ParseGeneral(j.value("fireTime", ""));
   if (!fire || !j.contains("id") || !j["id"].is_number_integer()) return std::nullopt;
@@ -39,6 +42,8 @@ std::optional<ScheduledNotification> FromJson(const json& j) {
                     j.value("largeIcon", ""),   *fire,                     j.value("autoCancel", false),
                     j.value("showTimestamp", false)};
   return s;
+} catch (const json::exception&) {
+  return std::nullopt;  // a member of the wrong kind: the entry is dropped
 }
 
 json ChannelJson(const NotificationChannel& c) {
@@ -83,18 +88,22 @@ std::vector<NotificationChannel> StoreNotificationService::Channels() {
   std::vector<NotificationChannel> out;
   for (const json& j : ReadArray(Store(), kChannelsKey)) {
     if (!j.is_object()) continue;
-    NotificationChannel c;
-    c.id = j.value("id", "");
-    c.name = j.value("name", "");
-    c.description = j.value("description", "");
-    c.importance = static_cast<Importance>(std::clamp(j.value("importance", 3), 0, 4));
-    c.canBypassDnd = j.value("canBypassDnd", false);
-    c.canShowBadge = j.value("canShowBadge", true);
-    c.enableLights = j.value("enableLights", false);
-    c.enableVibration = j.value("enableVibration", false);
-    c.vibrationPattern = j.value("vibrationPattern", std::vector<std::int64_t>{});
-    c.lockScreenVisibility = static_cast<LockScreenVisibility>(std::clamp(j.value("lockScreenVisibility", 1), 0, 2));
-    out.push_back(std::move(c));
+    try {
+      NotificationChannel c;
+      c.id = j.value("id", "");
+      c.name = j.value("name", "");
+      c.description = j.value("description", "");
+      c.importance = static_cast<Importance>(std::clamp(j.value("importance", 3), 0, 4));
+      c.canBypassDnd = j.value("canBypassDnd", false);
+      c.canShowBadge = j.value("canShowBadge", true);
+      c.enableLights = j.value("enableLights", false);
+      c.enableVibration = j.value("enableVibration", false);
+      c.vibrationPattern = j.value("vibrationPattern", std::vector<std::int64_t>{});
+      c.lockScreenVisibility = static_cast<LockScreenVisibility>(std::clamp(j.value("lockScreenVisibility", 1), 0, 2));
+      out.push_back(std::move(c));
+    } catch (const json::exception&) {
+      LogWarning(kSub, "a stored channel does not read; left out");
+    }
   }
   return out;
 }
@@ -102,7 +111,7 @@ std::vector<NotificationChannel> StoreNotificationService::Channels() {
 void StoreNotificationService::Save(const std::vector<ScheduledNotification>& list) {
   json arr = json::array();
   for (const auto& s : list) arr.push_back(ToJson(s));
-  Store().SetString(kScheduledKey, arr.dump());
+  Store().SetString(kScheduledKey, Dump(arr));
 }
 
 void StoreNotificationService::CancelAllNotifications() { Save({}); }
@@ -114,7 +123,7 @@ void StoreNotificationService::RegisterNotificationChannel(const NotificationCha
   channels.push_back(channel);
   json arr = json::array();
   for (const auto& c : channels) arr.push_back(ChannelJson(c));
-  Store().SetString(kChannelsKey, arr.dump());
+  Store().SetString(kChannelsKey, Dump(arr));
 }
 
 int StoreNotificationService::SendNotification(const Notification& notification, const std::string& channelId) {

@@ -69,6 +69,15 @@ TEST_F(NotificationServiceTest, TheScheduleOutlivesTheServiceObject) {
   EXPECT_GT(later.SendNotification(At(7, "next"), channel.id), id);  // ids are not reused
 }
 
+TEST_F(NotificationServiceTest, TextsThatAreNotUtf8AreKeptReplaced) {
+  service.RegisterNotificationChannel(channel);
+  EXPECT_GT(service.SendNotification(At(7, "bad \xff byte"), channel.id), 0);
+  ASSERT_EQ(service.Scheduled().size(), 1u);
+  EXPECT_EQ(service.Scheduled()[0].notification.title, "bad \xEF\xBF\xBD byte");
+  store->SetString("Notifications.Channels", R"([{"id": 3}, {"id": "ok", "name": []}])");
+  EXPECT_TRUE(service.Channels().empty());
+}
+
 TEST_F(NotificationServiceTest, RegisteringAChannelAgainReplacesIt) {
   service.RegisterNotificationChannel(channel);
   channel.description = "changed";
@@ -77,7 +86,8 @@ TEST_F(NotificationServiceTest, RegisteringAChannelAgainReplacesIt) {
 }
 
 TEST_F(NotificationServiceTest, AScheduleThatDoesNotParseReadsAsEmpty) {
-  for (const char* text : {"not json", "{}", "[1, {\"id\": \"x\"}]"}) {
+  for (const char* text : {"not json", "{}", "[1, {\"id\": \"x\"}]",
+                           "[{\"id\": 1, \"fireTime\": \"2026-05-08 10:00:00\", \"title\": 5}]"}) {
     SCOPED_TRACE(text);
     store->SetString("Notifications.Scheduled", text);
     EXPECT_TRUE(service.Scheduled().empty());
