@@ -60,10 +60,15 @@ std::vector<int> NotificationManager::GenerateRandomNumberList(int min, int max,
   if (count <= 0) return out;
   out.reserve(static_cast<std::size_t>(count));
   while (static_cast<int>(out.size()) < count) {
-    const int v = engine::SharedRandom().Range(min, max);
+    const int v = OrderRandom().Range(min, max);
     if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
   }
   return out;
+}
+
+engine::Random& NotificationManager::OrderRandom() {
+  static engine::Random random;
+  return random;
 }
 
 platform::NotificationChannel NotificationManager::CreateNotificationChannel() {
@@ -116,6 +121,7 @@ void NotificationManager::Start() {
   if (messages.size() < titles.size())
     platform::LogWarning(kSub, "fewer messages than titles; the titles without a body are left out");
   const int pairs = std::min(n, static_cast<int>(messages.size()));
+  OrderRandom().Seed(static_cast<std::uint64_t>(platform::ToSerialSeconds(platform::Get().clock->Now())));
   if (pairs < n) titles.resize(static_cast<std::size_t>(pairs));
   messageIndex = GenerateRandomNumberList(0, pairs, pairs);
   auto* service = platform::Get().notifications;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Random.h"
 #include "platform/Notifications.h"
 
 namespace game {
@@ -25,7 +26,11 @@ class NotificationManager final : public engine::Component {
 
   /// Distinct uniform draws from [min, max) in draw order; count <= 0 gives
   /// none, and a count above max - min is clamped to it (it could never be met).
+  /// Drawn from OrderRandom().
   static std::vector<int> GenerateRandomNumberList(int min, int max, int count);
+  /// The reminders' own generator, seeded from the clock at each start: a draw
+  /// from the shared one would shift every level's random sequence after it.
+  static engine::Random& OrderRandom();
   static platform::NotificationChannel CreateNotificationChannel();
   /// The reminder for place dayCount (1-based), due dayCount * dayInterval days from now.
   platform::Notification CreateNewNotification(int dayCount);

@@ -125,6 +125,15 @@ TEST_F(NotificationManagerTest, AStatusQueryThatFailsStopsTheSeriesAfterTheFirst
   EXPECT_EQ(DaysAfter(clock.Now(), noStatus.sent[0].fireTime), 7);
 }
 
+TEST_F(NotificationManagerTest, SchedulingLeavesTheSharedRandomSequenceAlone) {
+  // Levels are built from the shared generator; the reminders must not shift it.
+  Launch([](NotificationManager& m) { m.titles.clear(); });  // schedules nothing
+  const int without = engine::SharedRandom().Range(0, 1000000);
+  Launch();
+  ASSERT_EQ(service.Scheduled().size(), 14u);
+  EXPECT_EQ(engine::SharedRandom().Range(0, 1000000), without);
+}
+
 TEST_F(NotificationManagerTest, TheChannelRecord) {
   const auto c = NotificationManager::CreateNotificationChannel();
   EXPECT_EQ(c.id, "Notification Channel");
@@ -149,7 +158,7 @@ TEST(GenerateRandomNumberListTest, DistinctDrawsInRangeWithTheCountClamped) {
       {0, 3, 10, 3},  // more than the range holds: clamped, never an endless loop
       {5, 5, 1, 0},   {8, 3, 2, 0},
   };
-  engine::SharedRandom().Seed(11);
+  NotificationManager::OrderRandom().Seed(11);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " x" + std::to_string(c.count));
     const auto list = NotificationManager::GenerateRandomNumberList(c.min, c.max, c.count);
