@@ -250,7 +250,7 @@ TEST_F(MoreGamesPopupTest, InstallOpensTheStorePageThroughTheButton) {
 
 TEST_F(MoreGamesPopupTest, ALongListIsClippedToItsViewportAndDraggedIntoView) {
   std::vector<std::string> names;
-  for (int i = 0; i < 10; ++i) names.push_back("g" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) names.push_back(std::string("g").append(std::to_string(i)));
   CacheFeed(names);
   BootAndSettle();
   auto* popup = Open();

@@ -122,7 +122,7 @@ TEST_F(MoreGamesRenderTest, RowsBeyondTheViewportAreNotDrawn) {
   const std::string magenta = FlatPicture({230, 20, 200, 255}, false, scratch);
   std::vector<std::string> names;
   for (int i = 0; i < 10; ++i) {
-    names.push_back("m" + std::to_string(i));
+    names.push_back(std::string("m").append(std::to_string(i)));
     PutIcon(names.back() + ".png", magenta);
   }
   MoreGameAdManager::SetSavedMoreGamesAdData(promotest::Feed(IconBase(), names));
