@@ -119,19 +119,8 @@ class CurlHttpClient final : public HttpClient {
     const std::uint64_t id = ++lastId_;
     Job& job = jobs_[id];
     job.done = std::move(done);
-    try {
-      job.thread = std::thread([this, id, req = std::move(request)] {
-        HttpResponse r = Perform(req, stopping_);
-        std::lock_guard lock(mutex_);
-        finished_.emplace_back(id, std::move(r));
-      });
-    } catch (const std::exception& e) {
-      LogWarning(kSub, std::string("cannot start a request thread: ") + e.what());
-      HttpResponse r;
-      r.error = "no thread";
-      std::lock_guard lock(mutex_);
-      finished_.emplace_back(id, std::move(r));
-    }
+    job.request = std::move(request);
+    StartQueued();
   }
 
   void Pump() override {
@@ -146,6 +135,8 @@ class CurlHttpClient final : public HttpClient {
       if (it->second.thread.joinable()) it->second.thread.join();  // it has pushed its result: ends at once
       HttpCallback done = std::move(it->second.done);
       jobs_.erase(it);
+      --running_;
+      StartQueued();
       if (!response.ok) LogInfo(kSub, "request failed: " + response.error);
       if (done) done(std::move(response));
     }
@@ -155,9 +146,38 @@ class CurlHttpClient final : public HttpClient {
 
  private:
   struct Job {
+    HttpRequest request;
+    bool started = false;
     std::thread thread;
     HttpCallback done;
   };
+
+  // Oldest first, while fewer than kMaxRunning transfers run: a long list of
+  // icons (or a slow server) never makes a thread per row at once.
+  void StartQueued() {
+    for (auto& [id, job] : jobs_) {
+      if (running_ >= kMaxRunning) return;
+      if (job.started) continue;
+      job.started = true;
+      ++running_;
+      try {
+        job.thread = std::thread([this, id = id, req = std::move(job.request)] {
+          HttpResponse r = Perform(req, stopping_);
+          std::lock_guard lock(mutex_);
+          finished_.emplace_back(id, std::move(r));
+        });
+      } catch (const std::exception& e) {
+        LogWarning(kSub, std::string("cannot start a request thread: ") + e.what());
+        HttpResponse r;
+        r.error = "no thread";
+        std::lock_guard lock(mutex_);
+        finished_.emplace_back(id, std::move(r));
+      }
+    }
+  }
+
+  static constexpr int kMaxRunning = 4;
+  int running_ = 0;
   std::atomic<bool> stopping_{false};
   std::uint64_t lastId_ = 0;
   std::map<std::uint64_t, Job> jobs_;  // main thread only

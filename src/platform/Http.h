@@ -52,7 +52,8 @@ class HttpClient {
 /// Form-encodes fields ("a=1&b=x%20y"), percent-encoding all but unreserved characters.
 std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
-/// libcurl on one thread per request: http and https only (redirects too),
+/// libcurl on one thread per request, at most 4 at a time (the rest wait their
+/// turn, oldest first): http and https only (redirects too),
 /// TLS verification on, the request's time-outs and body cap. The destructor
 /// aborts what is still running and waits for it.
 std::unique_ptr<HttpClient> MakeCurlHttpClient();

@@ -1,6 +1,7 @@
 // The libcurl client against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -148,6 +149,29 @@ TEST_F(HttpClientTest, ResultsComeBackOnlyThroughPumpOnTheCallingThread) {
   EXPECT_FALSE(called);  // finished by now, but not handed back without Pump
   ASSERT_TRUE(testsupport::PumpUntil(*client, [&] { return called; }));
   EXPECT_EQ(callbackThread, std::this_thread::get_id());
+  EXPECT_EQ(client->InFlight(), 0);
+}
+
+TEST_F(HttpClientTest, AtMostFourTransfersRunAtOnceAndTheRestWaitTheirTurn) {
+  std::atomic<int> running{0}, most{0};
+  std::atomic<bool> hold{true};
+  server.server().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+    const int now = ++running;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --running;
+    res.set_content("done", "text/plain");
+  });
+  int done = 0;
+  for (int i = 0; i < 10; ++i) client->Send(Get("/held"), [&](HttpResponse r) { done += r.ok ? 1 : 0; });
+  EXPECT_EQ(client->InFlight(), 10);
+  ASSERT_TRUE(testsupport::PumpUntil(*client, [&] { return running == 4; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(running, 4);  // the other six wait at the client, not at the server
+  hold = false;
+  ASSERT_TRUE(testsupport::PumpUntil(*client, [&] { return done == 10; }));
+  EXPECT_EQ(most, 4);
   EXPECT_EQ(client->InFlight(), 0);
 }
 
