@@ -6,6 +6,8 @@
 
 #include "engine/Random.h"
 #include "engine/TextAssets.h"
+#include "frontend/SdlImageDecoder.h"
+#include "frontend/SpriteStore.h"
 #include "platform/Log.h"
 
 namespace app {
@@ -24,6 +26,14 @@ void ApplyAssetsAndSeed(const CommonOptions& o) {
   engine::SharedRandom().Seed(seed);
 }
 
+std::unique_ptr<platform::ImageDecoder> MakeImageDecoder() { return std::make_unique<frontend::SdlImageDecoder>(); }
+
+std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, platform::HttpClient& http,
+                                                    platform::ImageDecoder& decoder) {
+  frontend::SetDefaultSpriteResolver(frontend::DownloadSpriteResolver(dataDir));
+  return platform::MakeDiskImageCache(dataDir, http, decoder);
+}
+
 bool AppServices::Start(const CommonOptions& o) {
   ApplyAssetsAndSeed(o);
   dataDir_ = ResolveDataDir(o.dataDir);
@@ -39,6 +49,11 @@ bool AppServices::Start(const CommonOptions& o) {
   settings_ = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
   reachability_ = std::make_unique<platform::FixedReachability>(!o.offline);
 
+  http_ = o.offline ? std::make_unique<platform::OfflineHttpClient>() : platform::MakeCurlHttpClient();
+  decoder_ = MakeImageDecoder();
+  images_ = MakeIconCache(dataDir_, *http_, *decoder_);
+  notifications_ = std::make_unique<platform::StoreNotificationService>(store_.get());
+
   platform::Services s;
   s.store = store_.get();
   s.settings = settings_.get();
@@ -46,6 +61,9 @@ bool AppServices::Start(const CommonOptions& o) {
   s.reachability = reachability_.get();
   s.urlOpener = &opener_;
   s.haptics = &haptics_;
+  s.http = http_.get();
+  s.images = images_.get();
+  s.notifications = notifications_.get();
   s.appInfo.version = DROVIX_VERSION;
   if (settings_->Has("packageId")) s.appInfo.packageId = settings_->Get("packageId");
   platform::Install(s);

@@ -31,8 +31,19 @@ class AppServices {
   std::unique_ptr<platform::FixedReachability> reachability_;
   platform::XdgUrlOpener opener_;
   platform::RecordingHaptics haptics_;
+  // The image cache uses the HTTP client and the decoder: it goes first.
+  std::unique_ptr<platform::HttpClient> http_;
+  std::unique_ptr<platform::ImageDecoder> decoder_;
+  std::unique_ptr<platform::ImageCache> images_;
+  std::unique_ptr<platform::NotificationService> notifications_;
   std::string dataDir_;
 };
+
+/// The icon cache of pictures and windows: files under dataDir, checked by the
+/// SDL decoder, drawn through download sprite keys.
+std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, platform::HttpClient& http,
+                                                    platform::ImageDecoder& decoder);
+std::unique_ptr<platform::ImageDecoder> MakeImageDecoder();
 
 /// The data folder the options name.
 std::string ResolveDataDir(const std::string& option);

@@ -22,5 +22,7 @@ Runner AddRenderCommand(CLI::App& root);
 Runner AddLevelsCommand(CLI::App& root);
 /// drovix autoplay: the whole app played headless through the pointer path.
 Runner AddAutoplayCommand(CLI::App& root);
+/// drovix notifications: the reminders the store holds.
+Runner AddNotificationsCommand(CLI::App& root);
 
 }  // namespace app

@@ -58,6 +58,7 @@ Runner AddRenderCommand(CLI::App& root) {
   cmd->add_option("--toast", *toast, "Also show a toast with this text (drawn once it has come in)");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed");
+  cmd->add_option("--data-dir", options->dataDir, "Read the store and cached icons from this folder (default: none)");
 
   return [=]() -> int {
     int w = 0, h = 0;
@@ -83,7 +84,24 @@ Runner AddRenderCommand(CLI::App& root) {
     // Layout with the real font, so labels are sized as they are drawn.
     engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
 
+    // Pictures never reach the network; cached icons are drawn from the data folder.
+    platform::OfflineHttpClient offline;
+    auto decoder = MakeImageDecoder();
+    std::unique_ptr<platform::ImageCache> icons;
+    // Nor do they reschedule the player's reminders (their clock is fixed).
+    auto scratch = platform::MakeMemoryStore();
+    platform::StoreNotificationService reminders(scratch.get());
+    platform::Services services = platform::Get();
+    services.http = &offline;
+    services.notifications = &reminders;
+    if (!options->dataDir.empty()) {
+      icons = MakeIconCache(options->dataDir, offline, *decoder);
+      services.images = icons.get();
+    }
+    platform::ScopedServices scope(services);
+
     game::SimRequest req;
+    req.dataDir = options->dataDir;
     req.level = *level >= 0 ? *level : (popup == game::Popups::LevelUnBox ? 5 : 1);
     req.mode = *mode == "challenge" ? 1 : 0;
     if (req.mode == 0) req.multiplayer = game::LevelMultiplayerFor(req.level);

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   commands.push_back({root.get_subcommand("levels"), levels});
   app::Runner autoplay = app::AddAutoplayCommand(root);
   commands.push_back({root.get_subcommand("autoplay"), autoplay});
+  app::Runner notifications = app::AddNotificationsCommand(root);
+  commands.push_back({root.get_subcommand("notifications"), notifications});
 
   try {
     root.parse(argc, argv);

@@ -8,6 +8,7 @@
 #include "engine/TextAssets.h"
 #include "frontend/IconArt.h"
 #include "frontend/WarnOnce.h"
+#include "platform/ImageCache.h"
 
 namespace frontend {
 
@@ -41,7 +42,31 @@ std::optional<std::string> AssetSpriteFile(std::string_view key) {
   return std::nullopt;
 }
 
-SpriteStore::SpriteStore(SDL_Renderer* renderer) : renderer_(renderer), resolver_(AssetSpriteFile) {}
+namespace {
+SpriteResolver& DefaultResolver() {
+  static SpriteResolver* resolver = new SpriteResolver(AssetSpriteFile);
+  return *resolver;
+}
+}  // namespace
+
+void SetDefaultSpriteResolver(SpriteResolver resolver) {
+  DefaultResolver() = resolver ? std::move(resolver) : SpriteResolver(AssetSpriteFile);
+}
+
+SpriteResolver DownloadSpriteResolver(std::string root) {
+  return [root = std::move(root)](std::string_view key) -> std::optional<std::string> {
+    if (key.substr(0, platform::kDownloadSpritePrefix.size()) != platform::kDownloadSpritePrefix)
+      return AssetSpriteFile(key);
+    std::string_view rest = key.substr(platform::kDownloadSpritePrefix.size());
+    if (!SafeRelative(rest)) return std::nullopt;
+    std::string file = root + "/" + std::string(rest);
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular) return std::nullopt;
+    return file;
+  };
+}
+
+SpriteStore::SpriteStore(SDL_Renderer* renderer) : renderer_(renderer), resolver_(DefaultResolver()) {}
 
 SpriteStore::~SpriteStore() { Clear(); }
 
@@ -53,7 +78,7 @@ void SpriteStore::Clear() {
 
 void SpriteStore::SetResolver(SpriteResolver resolver) {
   Clear();
-  resolver_ = resolver ? std::move(resolver) : SpriteResolver(AssetSpriteFile);
+  resolver_ = resolver ? std::move(resolver) : DefaultResolver();
 }
 
 const CachedTexture* SpriteStore::Get(const std::string& key) {

@@ -21,6 +21,13 @@ using SpriteResolver = std::function<std::optional<std::string>(std::string_view
 /// extension; nullopt for keys that would leave the asset root or name no file.
 std::optional<std::string> AssetSpriteFile(std::string_view key);
 
+/// Keys "download:<path>" name files under root (the image cache's root);
+/// other keys go to AssetSpriteFile. Paths leaving root are refused.
+SpriteResolver DownloadSpriteResolver(std::string root);
+/// The mapping new stores start with (null: AssetSpriteFile); the app sets it
+/// before making renderers.
+void SetDefaultSpriteResolver(SpriteResolver resolver);
+
 class SpriteStore {
  public:
   explicit SpriteStore(SDL_Renderer* renderer);

@@ -41,7 +41,8 @@ void FindCanvases(engine::Node* n, std::vector<std::pair<int, engine::Node*>>& o
 class UiDrawer {
  public:
   explicit UiDrawer(DrawKit& kit)
-      : kit_(kit), sx_(static_cast<float>(kit.width) / engine::kCanvasWidth), sy_(static_cast<float>(kit.height) / engine::kCanvasHeight) {}
+      : kit_(kit), sx_(static_cast<float>(kit.width) / engine::kCanvasWidth), sy_(static_cast<float>(kit.height) / engine::kCanvasHeight),
+        clip_{0, 0, kit.width, kit.height} {}
 
   void Tree(engine::Node* n, Press press) {
     if (!n->activeSelf()) return;
@@ -64,6 +65,10 @@ class UiDrawer {
       if (auto* img = n->GetComponent<engine::Image>(); img && img->enabled()) DrawImage(*img, px, shade, alpha, scale);
       if (auto* sl = n->GetComponent<engine::Slider>(); sl && sl->enabled()) DrawSlider(*sl, px);
       if (auto* txt = n->GetComponent<engine::Text>(); txt && txt->enabled()) DrawText(*txt, size, scale, px);
+      if (auto* mask = n->GetComponent<engine::RectMask>(); mask && mask->enabled()) {
+        ClipChildren(n, press, px);
+        return;
+      }
     }
     for (engine::Node* child : n->children()) Tree(child, press);
   }
@@ -71,6 +76,21 @@ class UiDrawer {
   UiPassStats stats;
 
  private:
+  // The subtree inside the node's pixel rectangle (within any outer mask).
+  void ClipChildren(engine::Node* n, Press press, SDL_FRect px) {
+    SDL_Rect r{static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
+               static_cast<int>(std::ceil(px.x + px.w)) - static_cast<int>(std::floor(px.x)),
+               static_cast<int>(std::ceil(px.y + px.h)) - static_cast<int>(std::floor(px.y))};
+    const SDL_Rect outer = clip_;
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&r, &outer, &inside)) return;  // nothing of it can show
+    clip_ = inside;
+    SDL_RenderSetClipRect(kit_.sdl, &clip_);
+    for (engine::Node* child : n->children()) Tree(child, press);
+    clip_ = outer;
+    SDL_RenderSetClipRect(kit_.sdl, &clip_);
+  }
+
   SDL_FRect ToPixels(const engine::Rect& r) const {
     return {r.x * sx_, static_cast<float>(kit_.height) - (r.y + r.h) * sy_, r.w * sx_, r.h * sy_};
   }
@@ -188,6 +208,7 @@ class UiDrawer {
 
   DrawKit& kit_;
   float sx_, sy_;
+  SDL_Rect clip_;  // the game area, or the innermost mask being drawn
 };
 
 }  // namespace

@@ -15,6 +15,9 @@ struct Defaults {
   RecordingHaptics haptics;
   LoggingShare share;
   ads::SimulatedAds ads{*ads::AdScript::FromMode("none"), 1};
+  OfflineHttpClient http;
+  NoImageCache images;
+  StoreNotificationService notifications;
 };
 
 // Never destroyed, so code running during exit still finds live defaults.
@@ -33,6 +36,9 @@ Services WithDefaults(Services s) {
   if (s.haptics == nullptr) s.haptics = &d.haptics;
   if (s.share == nullptr) s.share = &d.share;
   if (s.ads == nullptr) s.ads = &d.ads;
+  if (s.http == nullptr) s.http = &d.http;
+  if (s.images == nullptr) s.images = &d.images;
+  if (s.notifications == nullptr) s.notifications = &d.notifications;
   if (!s.quit) s.quit = [] { LogInfo("APP", "quit requested but no app is installed"); };
   return s;
 }

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Http.h"
+#include "platform/ImageCache.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Notifications.h"
 #include "platform/Settings.h"
 #include "platform/Share.h"
 
@@ -92,6 +95,9 @@ struct Services {
   Haptics* haptics = nullptr;
   Share* share = nullptr;
   ads::AdNetworks* ads = nullptr;  // the two ad network SDKs (platform/ads/AdsSdk.h)
+  HttpClient* http = nullptr;
+  ImageCache* images = nullptr;
+  NotificationService* notifications = nullptr;
   AppInfo appInfo;
   std::function<void()> quit;  // asks the app to quit at the end of the frame
 };
@@ -111,7 +117,8 @@ class ScopedServices {
 /// The installed services. Before Install, and for any pointer left null by it,
 /// process-lifetime defaults stand in: a memory store, empty settings, the
 /// system clock, reachable, recording URL opener and haptics, a logging
-/// share, simulated ad networks that never fill, a no-op quit.
+/// share, simulated ad networks that never fill, an offline HTTP client, no
+/// image cache, notifications kept in the installed store, a no-op quit.
 /// Installed objects must outlive their use through Get().
 Services& Get();
 void Install(const Services& services);

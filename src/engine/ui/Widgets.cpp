@@ -23,6 +23,10 @@ std::size_t CodePoints(std::string_view s) {
 
 void PickIn(Node* n, Vec2 canvasPoint, Node*& hit) {
   if (!n->activeInHierarchy()) return;
+  if (auto* mask = n->GetComponent<RectMask>(); mask && mask->enabled()) {
+    auto* rt = n->GetComponent<RectTransform>();
+    if (rt && !rt->CanvasRect().Contains(canvasPoint)) return;  // what is clipped away takes no rays
+  }
   if (auto* rt = n->GetComponent<RectTransform>()) {
     bool takesRays = false;
     if (auto* img = n->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->raycastTarget) takesRays = true;

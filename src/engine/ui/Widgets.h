@@ -97,6 +97,13 @@ class Slider final : public Component {
   std::string_view TypeName() const override { return "Slider"; }
 };
 
+/// Clips its node's subtree to the node's rectangle: drawn only inside it, and
+/// only inside it do the subtree's widgets take rays.
+class RectMask final : public Component {
+ public:
+  std::string_view TypeName() const override { return "RectMask"; }
+};
+
 /// Picks the top-most active widget that takes rays under a screen point.
 Node* PickUi(Vec2 screenPosition);
 

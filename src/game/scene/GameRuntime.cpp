@@ -12,6 +12,8 @@
 #include "game/level/LevelDataManager.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/MainScene.h"
+#include "game/promo/MoreGameAdManager.h"
+#include "game/promo/MoreGamesPopup.h"
 #include "platform/Services.h"
 #include "platform/ads/AdNetworks.h"
 
@@ -27,6 +29,9 @@ void ResetGameStatics() {
   GeneralDataManager::IsQuiting = false;
   SecondaryAdsManager::IsSecondaryInterstitialLoad = false;
   SecondaryAdsManager::IsSecondaryRewardVideoLoad = false;
+  MoreGameAdManager::URL.clear();
+  MoreGameAdManager::requestsSent = 0;
+  MoreGamesAndAdViewController::ADGamesDetail.clear();
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
@@ -48,6 +53,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   w.AddAssetPump([&w] {
     if (auto* ads = platform::Get().ads) ads->Pump(w.time().deltaTime);
   });
+  // Finished HTTP requests hand their results back here, on the main thread.
+  w.AddAssetPump([] { platform::Get().http->Pump(); });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }

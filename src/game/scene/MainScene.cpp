@@ -16,6 +16,9 @@
 #include "game/play/Hazards.h"
 #include "game/scene/AdScreens.h"
 #include "game/scene/LevelPieces.h"
+#include "game/scene/MoreGamesPopup.h"
+#include "game/notify/NotificationManager.h"
+#include "game/promo/MoreGameAdManager.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/Screens.h"
@@ -40,6 +43,7 @@ void RegisterTemplates() {
   RegisterSmallPopups();
   RegisterShopPopup();
   RegisterToast();
+  RegisterMoreGamesPopup();
 }
 
 namespace {
@@ -113,6 +117,8 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   managers->AddComponent<GenerateStick>();
   managers->AddComponent<AdsManager>();
   managers->AddComponent<SecondaryAdsManager>();
+  managers->AddComponent<MoreGameAdManager>();
+  managers->AddComponent<NotificationManager>();
   Node* sound = w.CreateNode("SoundManager", managers);
   sound->AddComponent<SoundManager>();
 

@@ -19,8 +19,6 @@ namespace pal = ui::palette;
 
 namespace {
 
-GameManager* Gm() { return GameManager::Inst(); }
-
 engine::ParticleSystem* Confetti(World& w, Node* parent, const char* name, float x) {
   Node* n = w.CreateNode(name, parent);
   // Particles live in world units; the screen's nodes keep identity transforms.
@@ -117,60 +115,11 @@ Node* GamePlay(World& w, Node* parent) {
   return root;
 }
 
-struct PopupButton {
-  std::string caption;
-  engine::Color color;
-  std::function<void(Node* popup)> action;
-};
-
-Node* Popup(World&, Node* parent, const std::string& name, const std::string& title, std::vector<PopupButton> buttons) {
-  Node* root = ui::Fill(parent, name);
-  ui::AddImage(root, pal::kDim);  // the backdrop takes presses meant for what lies under it
-  Node* panel = ui::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {860, 760});
-  ui::AddImage(panel, pal::kPanel, 60);
-  ui::Label(panel, "Title", title, 80, pal::kInk, {0.5f, 1}, {0, -120}, {760, 120});
-  float x0 = -(static_cast<float>(buttons.size()) - 1) * 190;
-  engine::Ref<Node> self(root);
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    auto action = buttons[i].action;
-    ui::MakeButton(panel, buttons[i].caption + "Btn", buttons[i].caption, buttons[i].color, {0.5f, 0},
-                   {x0 + static_cast<float>(i) * 380, 140}, {340, 140}, [self, action] {
-                     if (self && action) action(self.get());
-                   });
-  }
-  return root;
-}
-
-void Close(Node* popup) {
-  if (auto* gm = Gm()) gm->HidePopUp(popup);
-}
-
-void RegisterPopups() {
-  auto& t = engine::Templates();
-  struct PopupLook {
-    Popups popup;
-    const char* title;
-    std::vector<PopupButton> buttons;
-  };
-  PopupButton close{"CLOSE", pal::kBlue, Close};
-  std::vector<PopupLook> looks = {
-      {Popups::MoreGames, "MORE GAMES", {close}},
-  };
-  for (auto& look : looks) {
-    std::string name(PopupName(look.popup));
-    t.Register(std::string(kPopupPrefix) + name,
-               [name, title = std::string(look.title), buttons = look.buttons](World& w, Node* parent) {
-                 return Popup(w, parent, name + "PopUp", title, buttons);
-               });
-  }
-}
-
 }  // namespace
 
 void RegisterScreens() {
   auto& t = engine::Templates();
   t.Register(kGamePlay, GamePlay);
-  RegisterPopups();
   RegisterFlowPopups();
 }
 

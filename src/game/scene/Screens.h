@@ -1,5 +1,5 @@
 #pragma once
-// Registers the gameplay screen, popup and toast templates; builds the launch
+// Registers the gameplay screen and the level-flow popups; builds the launch
 // and home screens in the scene.
 namespace engine {
 class Node;

@@ -1,0 +1,32 @@
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "platform/Notifications.h"
+
+namespace app {
+
+Runner AddNotificationsCommand(CLI::App& root) {
+  auto* cmd = root.add_subcommand("notifications", "List the scheduled reminder notifications");
+  auto options = std::make_shared<CommonOptions>();
+  cmd->add_option("--data-dir", options->dataDir, "Folder of prefs.sqlite3");
+  return [=]() -> int {
+    const std::string dir = ResolveDataDir(options->dataDir);
+    auto store = platform::OpenSqliteStore(dir + "/prefs.sqlite3");
+    if (!store) {
+      std::cerr << "drovix: cannot open the store in " << dir << "\n";
+      return 1;
+    }
+    platform::StoreNotificationService service(store.get());
+    const auto list = service.Scheduled();
+    // One line each: due time, title, body, separated by tabs.
+    for (const auto& s : list) {
+      std::cout << platform::FormatGeneral(s.notification.fireTime) << '\t' << s.notification.title << '\t'
+                << s.notification.text << '\n';
+    }
+    std::cerr << list.size() << " scheduled\n";
+    return 0;
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// The image cache's check that a download is a picture: SDL2_image decodes it.
+#include "platform/ImageCache.h"
+
+namespace frontend {
+
+/// PNG and JPEG only, at most 4096 pixels a side.
+class SdlImageDecoder final : public platform::ImageDecoder {
+ public:
+  std::optional<platform::ImageInfo> Decode(std::string_view bytes) override;
+};
+
+}  // namespace frontend
