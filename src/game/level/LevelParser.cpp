@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/level/LevelSchema.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
 namespace game {
@@ -311,6 +312,11 @@ class LevelSax {
   }
 
   bool OnStart(bool isObject) {
+    // Level files nest a few levels; a deeper file is hostile, not a level.
+    if (++depth_ > platform::kMaxJsonDepth) {
+      error_ = "JSON nested deeper than " + std::to_string(platform::kMaxJsonDepth) + " levels";
+      return false;
+    }
     if (skipDepth_ > 0) {
       ++skipDepth_;
       return true;
@@ -357,6 +363,7 @@ class LevelSax {
   }
 
   bool OnEnd() {
+    --depth_;
     if (skipDepth_ > 0) {
       --skipDepth_;
     } else {
@@ -370,6 +377,7 @@ class LevelSax {
   std::vector<std::string>& warnings_;
   std::vector<Frame> stack_;
   std::size_t skipDepth_ = 0;  // >0 while inside a subtree that fills nothing
+  int depth_ = 0;
   const char* rootProblem_ = nullptr;
   std::string error_;
 };
