@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/Offscreen.h"
@@ -43,7 +44,7 @@ Runner AddRenderCommand(CLI::App& root) {
   auto size = std::make_shared<std::string>("540x960");
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
-  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
+  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(FiniteNumber() & CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   auto* screenOpt = cmd->add_option("--screen", *screen, "launch, home, game, or a popup name (LevelComplete, Shop, ...)");
   levelOpt->excludes(screenOpt);
@@ -70,6 +71,7 @@ Runner AddRenderCommand(CLI::App& root) {
         return 2;
       }
     }
+    if (!CheckAssetsFolder(*options, "render")) return 1;
     if (options->seed < 0) options->seed = 1;
     ApplyAssetsAndSeed(*options);
     // Layout with the real font, so labels are sized as they are drawn.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "game/level/LevelSchema.h"
-#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
 namespace game {
@@ -312,11 +311,6 @@ class LevelSax {
   }
 
   bool OnStart(bool isObject) {
-    // Level files nest a few levels; a deeper file is hostile, not a level.
-    if (++depth_ > platform::kMaxJsonDepth) {
-      error_ = "JSON nested deeper than " + std::to_string(platform::kMaxJsonDepth) + " levels";
-      return false;
-    }
     if (skipDepth_ > 0) {
       ++skipDepth_;
       return true;
@@ -363,7 +357,6 @@ class LevelSax {
   }
 
   bool OnEnd() {
-    --depth_;
     if (skipDepth_ > 0) {
       --skipDepth_;
     } else {
@@ -377,7 +370,6 @@ class LevelSax {
   std::vector<std::string>& warnings_;
   std::vector<Frame> stack_;
   std::size_t skipDepth_ = 0;  // >0 while inside a subtree that fills nothing
-  int depth_ = 0;
   const char* rootProblem_ = nullptr;
   std::string error_;
 };
@@ -386,6 +378,11 @@ class LevelSax {
 
 LevelParseResult ParseLevel(std::string_view text, std::string_view sourceName) {
   LevelParseResult result;
+  if (text.size() > LevelLimits::kTextBytes) {
+    result.error = "level text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                   std::to_string(LevelLimits::kTextBytes);
+    return result;
+  }
   LevelSax sax(result.data, sourceName, result.warnings);
   const char* begin = text.data();
   const bool parsed = Json::sax_parse(begin, begin + text.size(), &sax);

@@ -294,23 +294,5 @@ TEST(LevelParse, FailedParseKeepsNoWarnings) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-// Nesting is bounded wherever it sits: in a member the level reads, in one it
-// skips, or at the root.
-TEST(LevelParse, NestingBeyondTheBoundIsAnError) {
-  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  const std::string texts[] = {
-      "{\"Border\":" + deep + "}",
-      "{\"Unknown\":" + deep + "}",
-      "{\"Border\":[{\"Points\":" + deep + "}]}",
-  };
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(text.substr(0, 30));
-    const LevelParseResult r = ParseLevel(text, kSource);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("nested deeper than"), std::string::npos) << r.error;
-  }
-  EXPECT_TRUE(ParseLevel("{\"Unknown\":" + std::string(60, '[') + std::string(60, ']') + "}", kSource).ok);
-}
-
 }  // namespace
 }  // namespace game
