@@ -121,7 +121,10 @@ std::string ErrorText(sqlite3* db, int code) {
 OpenResult OpenConnection(const std::string& path, bool readOnly, int busyTimeoutMs) {
   OpenResult r;
   sqlite3* raw = nullptr;
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  // A reading connection still opens for writing (never creating): after a
+  // crash the first connection must replay the journal, which a read-only one
+  // cannot. query_only below keeps it from writing anything else.
+  const int flags = readOnly ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   r.connection.db.reset(raw);
   sqlite3* db = raw;
@@ -133,6 +136,7 @@ OpenResult OpenConnection(const std::string& path, bool readOnly, int busyTimeou
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busyTimeoutMs);
+  if (readOnly) sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
   if (!readOnly && sqlite3_db_readonly(db, "main") == 1) LogWarning(kSub, path + " is read-only; writes will fail");
 
   // A file of garbage opens fine; the first real read reports NOTADB.
