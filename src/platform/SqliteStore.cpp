@@ -145,8 +145,11 @@ OpenResult OpenConnection(const std::string& path, bool readOnly, int busyTimeou
   if (rc != SQLITE_OK) return fail(rc);
 
   {
+    // The full check, not quick_check: a key index that no longer matches its
+    // table passes the quick one, and then lookups miss rows that are there.
+    // The file holds a few dozen rows, so this costs nothing.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     Statement owned(check);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);

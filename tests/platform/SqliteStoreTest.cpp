@@ -364,5 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                300, false}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.label; });
 
+// Found by the store's fuzz target: the key index no longer matches the table.
+// The quick check passed it and lookups then missed rows that were there.
+TEST_F(SqliteStoreTest, AKeyIndexThatDisagreesWithItsTableIsRepaired) {
+  fs::copy_file(std::string(DROVIX_FUZZ_CORPUS) + "/store/index_mismatch.sqlite3", path);
+  LogCapture log;
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(log.From(LogLevel::Warning, "STORE").size(), 1u);
+  const std::vector<std::string> keys = store->Keys();
+  EXPECT_EQ(keys.size(), 6u);
+  for (const std::string& key : keys) EXPECT_TRUE(store->HasKey(key)) << key;
+  EXPECT_EQ(ReadInt(*store, "LevelNumber", 0), 12);
+  EXPECT_EQ(ReadString(*store, "UserGiveRating", ""), "True");
+}
+
 }  // namespace
 }  // namespace platform
