@@ -44,7 +44,8 @@ Runner AddRenderCommand(CLI::App& root) {
   auto size = std::make_shared<std::string>("540x960");
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
-  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(FiniteNumber() & CLI::Range(0.0f, 600.0f));
+  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")
+      ->check(FiniteNumber() & CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   auto* screenOpt = cmd->add_option("--screen", *screen, "launch, home, game, or a popup name (LevelComplete, Shop, ...)");
   levelOpt->excludes(screenOpt);

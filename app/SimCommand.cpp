@@ -37,7 +37,8 @@ Runner AddSimCommand(CLI::App& root) {
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
   cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(FiniteNumber() & CLI::Range(0.0f, 60.0f));
-  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
+  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")
+      ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");

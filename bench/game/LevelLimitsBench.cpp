@@ -105,7 +105,8 @@ void LoadAndPlay(benchmark::State& state, const std::string& text) {
 }
 
 void BM_LevelAtTheLimits(benchmark::State& state) {
-  LoadAndPlay(state, LevelText(LevelLimits::kBorderPoints, LevelLimits::kPins, LevelLimits::kBalls, LevelLimits::kBombs));
+  LoadAndPlay(state,
+              LevelText(LevelLimits::kBorderPoints, LevelLimits::kPins, LevelLimits::kBalls, LevelLimits::kBombs));
 }
 BENCHMARK(BM_LevelAtTheLimits)->Unit(benchmark::kMillisecond);
 

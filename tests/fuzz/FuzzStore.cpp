@@ -23,7 +23,8 @@ std::filesystem::path& Folder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::SetLogSink([](platform::LogLevel, std::string_view, std::string_view) {});
-  const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  namespace fs = std::filesystem;
+  const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   Folder() = base / ("drovix-fuzz-store-" + std::to_string(getpid()));
   return 0;
 }

@@ -306,7 +306,8 @@ void MakeStoreOf400(const std::string& path, const char* table) {
   Sql(path, table);
   std::string insert = "INSERT INTO prefs VALUES";
   for (int i = 0; i < 400; ++i)
-    insert += std::string(i ? "," : "") + "('key" + std::to_string(i) + "', '" + std::string(100, 'v') + std::to_string(i) + "')";
+    insert += std::string(i ? "," : "") + "('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
+              std::to_string(i) + "')";
   Sql(path, insert);
 }
 

@@ -28,7 +28,9 @@ TEST(WorkerPool, AStuckTaskTimesOutAndTheRunGoesOn) {
           if (i == 3) _exit(3);
           return "done " + std::to_string(i);
         },
-        [&](std::size_t i, const std::string& out, TaskEnd end) { EXPECT_TRUE(heard.emplace(i, std::pair{out, end}).second); });
+        [&](std::size_t i, const std::string& out, TaskEnd end) {
+          EXPECT_TRUE(heard.emplace(i, std::pair{out, end}).second);
+        });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     ASSERT_EQ(heard.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i) {

@@ -37,7 +37,8 @@ struct LevelParseResult {
 
 /// Parses one level text; sourceName (e.g. the asset path) prefixes every message.
 /// ok is false when the text is not JSON, its root is not an object, or it is
-/// longer than LevelLimits::kTextBytes; then data is default and nothing is logged. Warnings are logged (LEVEL) only when ok.
+/// longer than LevelLimits::kTextBytes; then data is default and nothing is
+/// logged. Warnings are logged (LEVEL) only when ok.
 /// Reentrant; the result owns everything, so text may go once this returns.
 LevelParseResult ParseLevel(std::string_view text, std::string_view sourceName);
 

@@ -120,6 +120,9 @@ std::string Repeat(const std::string& item, std::size_t n) {
   return out;
 }
 
+// The border and one more member.
+std::string Beside(const std::string& member) { return "{" + std::string(kBorder) + ", " + member + "}"; }
+
 // Each list at its limit passes; one more is refused, naming the list.
 TEST(LevelValidate, PieceCountsAreBounded) {
   const struct {
@@ -129,19 +132,19 @@ TEST(LevelValidate, PieceCountsAreBounded) {
   } cases[] = {
       {[](std::size_t n) { return R"({"Border": [{"Points": [)" + Repeat("{}", n) + "]}]}"; },
        LevelLimits::kBorderPoints, "1025 border points (at most 1024)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "Sticks": [)" + Repeat(R"({"Points": [{}, {"x": 1}]})", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("Sticks": [)" + Repeat(R"({"Points": [{}, {"x": 1}]})", n) + "]"); },
        LevelLimits::kPins, "65 pins (at most 64)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "Balls": [)" + Repeat(R"({"Radius": 0.5})", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("Balls": [)" + Repeat(R"({"Radius": 0.5})", n) + "]"); },
        LevelLimits::kBalls, "257 balls (at most 256)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "Bombs": [)" + Repeat("{}", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("Bombs": [)" + Repeat("{}", n) + "]"); },
        LevelLimits::kBombs, "65 bombs (at most 64)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "Spikes": [)" + Repeat("{}", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("Spikes": [)" + Repeat("{}", n) + "]"); },
        LevelLimits::kSpikes, "65 spike blocks (at most 64)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "Rotators": [)" + Repeat("{}", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("Rotators": [)" + Repeat("{}", n) + "]"); },
        LevelLimits::kRotators, "65 rotators (at most 64)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "TutorialData": [)" + Repeat("{}", n) + "]}"; },
+      {[](std::size_t n) { return Beside(R"("TutorialData": [)" + Repeat("{}", n) + "]"); },
        LevelLimits::kHintSteps, "65 hint steps (at most 64)"},
-      {[](std::size_t n) { return std::string("{") + kBorder + R"(, "TutorialData": [{"Points": [)" + Repeat("{}", n) + "]}]}"; },
+      {[](std::size_t n) { return Beside(R"("TutorialData": [{"Points": [)" + Repeat("{}", n) + "]}]"); },
        LevelLimits::kPointsPerList, "TutorialData[0] has 65 points (at most 64)"},
   };
   for (const auto& c : cases) {
