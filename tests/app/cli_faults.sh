@@ -65,5 +65,15 @@ fi
 "$drovix" prefs set MyCoin 250 --data-dir "$scratch/d8" || { echo "FAIL: prefs set"; failures=$((failures + 1)); }
 [[ "$("$drovix" prefs get MyCoin --data-dir "$scratch/d8")" == 250 ]] || { echo "FAIL: prefs get after set"; failures=$((failures + 1)); }
 
-echo "$((${#cases[@]} + 4 - failures)) of $((${#cases[@]} + 4)) checks passed"
+# A write the store refuses (here a trigger stands in for a full disk) is exit 1, not success.
+"$drovix" prefs set MyCoin 1 --data-dir "$scratch/d9" >/dev/null 2>&1
+sqlite3 "$scratch/d9/prefs.sqlite3" "CREATE TRIGGER no_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;
+  CREATE TRIGGER no_update BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+err="$("$drovix" prefs set MyCoin 2 --data-dir "$scratch/d9" 2>&1 >/dev/null)"
+if [[ $? != 1 || "$err" != *"was not saved"* ]]; then
+  echo "FAIL: prefs set on a store that refuses writes: ${err:0:300}"
+  failures=$((failures + 1))
+fi
+
+echo "$((${#cases[@]} + 5 - failures)) of $((${#cases[@]} + 5)) checks passed"
 [[ $failures == 0 ]]

@@ -1,5 +1,6 @@
 // A writer killed with SIGKILL at random moments: after every kill the file is
-// sound and holds every value the writer had been told was written.
+// sound and holds every value the writer had been told was written. And
+// writers at once all get their writes in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -106,6 +107,43 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesSigkill) {
   }
   EXPECT_EQ(survived, kills);
   std::printf("store crash test: %d kills survived, %zu acknowledged values all present\n", survived, acked.size());
+}
+
+// Four processes writing at once, as the game and `drovix prefs set` (or
+// several of them) may: every write succeeds and every value is there.
+TEST(StoreConcurrency, FourWritersAllGetTheirWritesIn) {
+  test::TempDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  ASSERT_NE(OpenSqliteStore(path), nullptr);
+  constexpr int kWriters = 4, kWrites = 150;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = OpenSqliteStore(path);
+      int failed = store ? 0 : kWrites;
+      for (int i = 0; store && i < kWrites; ++i)
+        if (!store->SetInt(Key(w, i), i)) ++failed;
+      _exit(failed > 255 ? 255 : failed);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in one writer";
+  }
+  std::vector<std::pair<int, int>> all;
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kWrites; ++i) all.emplace_back(w, i);
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  int missing = 0;
+  for (const auto& [w, i] : all)
+    if (ReadInt(*store, Key(w, i), -1) != i) ++missing;
+  EXPECT_EQ(missing, 0);
 }
 
 }  // namespace
