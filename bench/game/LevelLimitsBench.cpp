@@ -110,10 +110,36 @@ void BM_LevelAtTheLimits(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelAtTheLimits)->Unit(benchmark::kMillisecond);
 
+// One frame of the level at the limits once it is playable (balls falling onto
+// pins and bombs).
+void BM_FrameAtTheLimits(benchmark::State& state) {
+  UseLevel(LevelText(LevelLimits::kBorderPoints, LevelLimits::kPins, LevelLimits::kBalls, LevelLimits::kBombs));
+  auto rt = Runtime();
+  game::GameManager::Inst()->Show_Screen(game::Screens::GameScreen);
+  for (int frames = 0; !game::GridManager::Inst()->levelReady && frames < 500; ++frames) rt->world().Tick(0.02f);
+  if (!game::GridManager::Inst()->levelReady) state.SkipWithError("the level did not build");
+  for (auto _ : state) rt->world().Tick(0.02f);
+}
+BENCHMARK(BM_FrameAtTheLimits)->Unit(benchmark::kMillisecond);
+
 void BM_BorderPoints(benchmark::State& state) {
   LoadAndPlay(state, LevelText(static_cast<std::size_t>(state.range(0)), 1, 1, 0));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BorderPoints)->RangeMultiplier(4)->Range(64, 1024)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The worst a file can do now: just under the text limit, packed with balls,
+// parsed and refused (the load falls back).
+void BM_RefuseAFullSizeLevelOfBalls(benchmark::State& state) {
+  std::string text = R"({"Border":[{"Points":[{"x":-1},{"x":1}]}],"Balls":[{})";
+  while (text.size() + 3 + 2 < LevelLimits::kTextBytes) text += ",{}";
+  text += "]}";
+  for (auto _ : state) {
+    const game::LevelParseResult parsed = game::ParseLevel(text, "bench");
+    if (!parsed.ok || game::ValidateLevel(parsed.data).empty()) state.SkipWithError("the level was not refused");
+  }
+  state.counters["balls"] = static_cast<double>((text.size() - 50) / 3);
+}
+BENCHMARK(BM_RefuseAFullSizeLevelOfBalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
