@@ -342,33 +342,33 @@ struct Salvage {
 // costs only the rows on it. A key seen twice (a table without its primary
 // key) keeps its last row.
 void ReadSalvage(const std::string& path, Salvage& out) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Database db(raw);
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+  Database db(handle);
   if (rc != SQLITE_OK) return;
   std::map<std::string, std::size_t> index;
   auto scan = [&](const char* sql, bool laterWins) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) return;
-    Statement st(raw);
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-      if (sqlite3_column_type(raw, 0) == SQLITE_NULL) continue;
-      std::string key = ColumnBytes(raw, 0);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &s, nullptr) != SQLITE_OK) return;
+    Statement owned(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
+      std::string key = ColumnBytes(s, 0);
       auto [it, fresh] = index.emplace(key, out.rows.size());
       if (fresh) {
-        out.rows.push_back({std::move(key), sqlite3_value_dup(sqlite3_column_value(raw, 1))});
+        out.rows.push_back({std::move(key), sqlite3_value_dup(sqlite3_column_value(s, 1))});
       } else if (laterWins) {
         sqlite3_value_free(out.rows[it->second].value);
-        out.rows[it->second].value = sqlite3_value_dup(sqlite3_column_value(raw, 1));
+        out.rows[it->second].value = sqlite3_value_dup(sqlite3_column_value(s, 1));
       }
     }
   };
   scan("SELECT key, value FROM prefs", true);
   scan("SELECT key, value FROM prefs ORDER BY rowid DESC", false);
-  sqlite3_stmt* raw2 = nullptr;
-  if (sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM prefs", -1, &raw2, nullptr) == SQLITE_OK) {
-    Statement count(raw2);
-    if (sqlite3_step(raw2) == SQLITE_ROW) out.counted = sqlite3_column_int64(raw2, 0);
+  sqlite3_stmt* count = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK) {
+    Statement owned(count);
+    if (sqlite3_step(count) == SQLITE_ROW) out.counted = sqlite3_column_int64(count, 0);
   }
 }
 
