@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "OptionChecks.h"
 #include "engine/Random.h"
 #include "engine/TextAssets.h"
 #include "frontend/SdlImageDecoder.h"
@@ -35,6 +36,7 @@ std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, 
 }
 
 bool AppServices::Start(const CommonOptions& o) {
+  if (!CheckAssetsFolder(o, "play")) return false;
   ApplyAssetsAndSeed(o);
   dataDir_ = ResolveDataDir(o.dataDir);
   store_ = o.memoryStore ? platform::MakeMemoryStore() : platform::OpenSqliteStore(dataDir_ + "/prefs.sqlite3");
@@ -45,6 +47,11 @@ bool AppServices::Start(const CommonOptions& o) {
   std::string settingsPath = o.settings.empty() ? engine::AssetRoot() + "/settings.json" : o.settings;
   std::string error;
   auto loaded = platform::Settings::LoadFile(settingsPath, &error);
+  // A file named on the command line must be used; the shipped default may be absent.
+  if (!loaded && !o.settings.empty()) {
+    std::cerr << "drovix: cannot use the settings file: " << error << "\n";
+    return false;
+  }
   if (!loaded) platform::LogWarning("SETTINGS", "cannot read " + settingsPath + ": " + error + "; using none");
   settings_ = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
   reachability_ = std::make_unique<platform::FixedReachability>(!o.offline);

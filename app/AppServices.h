@@ -19,7 +19,8 @@ struct CommonOptions {
 /// Owns the services it installs; they stay installed while it lives.
 class AppServices {
  public:
-  /// False (with a message on stderr) when the store cannot be opened.
+  /// False (with a message on stderr) when the store cannot be opened, --assets
+  /// names no folder, or the --settings file cannot be read or parsed.
   bool Start(const CommonOptions& options);
   ~AppServices();
   const std::string& dataDir() const { return dataDir_; }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "platform/WorkerPool.h"
 #include "game/level/LevelParser.h"
 #include "game/scene/SceneKeys.h"
@@ -254,13 +255,18 @@ void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
   std::cerr << std::flush;
 }
 
-int Validate(const std::string& assetsOption, int jobs) {
+int Validate(const std::string& assetsOption, int jobs, double timeLimit) {
   const std::string assets = assetsOption.empty() ? DROVIX_DEFAULT_ASSETS : assetsOption;
   if (!fs::is_directory(assets)) {
     std::cerr << "drovix levels validate: no asset folder " << assets << "\n";
     return 1;
   }
   const std::vector<LevelFile> files = FindLevels(assets);
+  if (files.empty()) {
+    std::cerr << "drovix levels validate: no level files in " << assets << "/Level_Data or " << assets
+              << "/BonusLevel_Data\n";
+    return 1;
+  }
   const bool tty = isatty(STDERR_FILENO) == 1;
   int passed = 0, failed = 0;
   for (const std::string& problem : NumberingProblems(files)) {
@@ -271,20 +277,25 @@ int Validate(const std::string& assetsOption, int jobs) {
   const auto start = std::chrono::steady_clock::now();
   std::size_t finished = 0;
   if (tty) DrawProgress(0, files.size(), failed);
-  // A worker answers "<seconds>\t<reason>" (reason empty when the file passed);
-  // an empty answer means the worker died on that file.
-  platform::RunPool(
-      jobs, files.size(),
+  // A worker answers "<seconds>\t<reason>" (reason empty when the file passed).
+  // A worker still busy after the time limit is stopped: one stuck level must
+  // not hang the run.
+  platform::RunPoolWithLimit(
+      jobs, files.size(), timeLimit,
       [&](std::size_t i) {
         const auto t0 = std::chrono::steady_clock::now();
         std::string reason = ValidateFile(files[i], assets);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return std::to_string(s) + "\t" + reason;
       },
-      [&](std::size_t i, const std::string& answer) {
+      [&](std::size_t i, const std::string& answer, platform::TaskEnd end) {
         auto tab = answer.find('\t');
-        double s = tab == std::string::npos ? 0 : std::atof(answer.substr(0, tab).c_str());
-        std::string reason = tab == std::string::npos ? "the check crashed" : answer.substr(tab + 1);
+        double s = tab == std::string::npos ? timeLimit : std::atof(answer.substr(0, tab).c_str());
+        std::ostringstream limitText;
+        limitText << timeLimit;
+        std::string reason = end == platform::TaskEnd::TimedOut ? "the check took longer than " + limitText.str() + " s"
+                             : tab == std::string::npos       ? "the check crashed"
+                                                              : answer.substr(tab + 1);
         ++finished;
         seconds.push_back(s);
         if (reason.empty()) {
@@ -317,7 +328,10 @@ Runner AddLevelsCommand(CLI::App& root) {
   auto jobs = std::make_shared<int>(static_cast<int>(std::min(cores, 8u)));
   validate->add_option("--assets", *assets, "Asset folder (default: the built-in one)");
   validate->add_option("--jobs", *jobs, "Worker processes (default: cores, at most 8)")->check(CLI::Range(1, 64));
-  return [=] { return Validate(*assets, *jobs); };
+  auto timeLimit = std::make_shared<double>(120.0);
+  validate->add_option("--time-limit", *timeLimit, "Wall seconds one level may take before it counts as failed")
+      ->check(FiniteNumber() & CLI::Range(0.001, 86400.0));
+  return [=] { return Validate(*assets, *jobs, *timeLimit); };
 }
 
 }  // namespace app

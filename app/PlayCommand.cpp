@@ -5,6 +5,7 @@
 #include "AdsOption.h"
 #include "Commands.h"
 #include "WindowServices.h"
+#include "OptionChecks.h"
 #include "engine/Audio.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/DesktopShell.h"
@@ -34,7 +35,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   ads->AddTo(*cmd);
   cmd->add_flag("--headless", *headless, "Run without a window, with a fixed frame time");
   cmd->add_option("--seconds", *seconds, "Stop after this many seconds (game time headless, real time in a window)")
-      ->check(CLI::Range(0.0f, 1e6f));
+      ->check(FiniteNumber() & CLI::Range(0.0f, 1e6f));
   cmd->add_option("--screenshot", *screenshot, "Save the last frame of a windowed run as PNG");
 
   return [=]() -> int {

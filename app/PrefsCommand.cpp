@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -47,10 +48,19 @@ Runner AddPrefsCommand(CLI::App& root) {
   for (auto* sub : {list, get, set}) sub->fallthrough();
 
   return [=]() -> int {
-    std::string dir = ResolveDataDir(options->dataDir);
-    auto store = platform::OpenSqliteStore(dir + "/prefs.sqlite3");
+    const std::string dir = ResolveDataDir(options->dataDir);
+    const std::string path = dir + "/prefs.sqlite3";
+    // Reading creates nothing: with no store yet every key reads as absent.
+    std::unique_ptr<platform::KeyValueStore> store;
+    std::error_code ec;
+    if (set->parsed())
+      store = platform::OpenSqliteStore(path);
+    else if (std::filesystem::exists(path, ec))
+      store = platform::OpenSqliteStoreReadOnly(path);
+    else
+      store = platform::MakeMemoryStore();
     if (!store) {
-      std::cerr << "drovix prefs: cannot open " << dir << "/prefs.sqlite3\n";
+      std::cerr << "drovix prefs: cannot open " << path << "\n";
       return 1;
     }
     if (list->parsed()) {
@@ -90,10 +100,13 @@ Runner AddPrefsCommand(CLI::App& root) {
       std::cerr << "drovix prefs: " << *key << " holds an integer; '" << *value << "' is not one\n";
       return 2;
     }
-    if ((info && info->encoding == game::keys::Encoding::Integer) || (!info && isInt))
-      store->SetInt(*key, number);
-    else
-      store->SetString(*key, *value);
+    const bool written = (info && info->encoding == game::keys::Encoding::Integer) || (!info && isInt)
+                             ? store->SetInt(*key, number)
+                             : store->SetString(*key, *value);
+    if (!written) {
+      std::cerr << "drovix prefs: " << *key << " was not saved in " << path << " (see the STORE line above)\n";
+      return 1;
+    }
     return 0;
   };
 }

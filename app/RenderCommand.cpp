@@ -4,6 +4,7 @@
 
 #include "AdScreenPictures.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/Offscreen.h"
@@ -47,7 +48,8 @@ Runner AddRenderCommand(CLI::App& root) {
   auto toast = std::make_shared<std::string>();
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
-  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")->check(CLI::Range(0.0f, 600.0f));
+  cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")
+      ->check(FiniteNumber() & CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   auto* screenOpt = cmd->add_option("--screen", *screen,
                                     "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert "
@@ -79,6 +81,7 @@ Runner AddRenderCommand(CLI::App& root) {
         return 2;
       }
     }
+    if (!CheckAssetsFolder(*options, "render")) return 1;
     if (options->seed < 0) options->seed = 1;
     ApplyAssetsAndSeed(*options);
     // Layout with the real font, so labels are sized as they are drawn.

@@ -5,6 +5,7 @@
 #include "AdsOption.h"
 #include "Commands.h"
 #include "game/level/LevelSelect.h"
+#include "OptionChecks.h"
 #include "game/scene/Simulator.h"
 
 namespace app {
@@ -41,8 +42,9 @@ Runner AddSimCommand(CLI::App& root) {
       ->check(CLI::NonNegativeNumber);
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
-  cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(CLI::Range(0.0f, 60.0f));
-  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")->check(CLI::Range(0.1f, 3600.0f));
+  cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(FiniteNumber() & CLI::Range(0.0f, 60.0f));
+  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")
+      ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
@@ -54,6 +56,7 @@ Runner AddSimCommand(CLI::App& root) {
       std::cerr << "drovix sim: --pulls takes pin ids like 1,2,3\n";
       return 2;
     }
+    if (!CheckAssetsFolder(*options, "sim")) return 1;
     req->mode = *mode == "challenge" ? 1 : 0;
     // The file the game opens for this number: level 500 is played with LevelMultiplayer 1.
     req->multiplayer = *multiplayer >= 0 ? *multiplayer : req->mode == 0 ? game::LevelMultiplayerFor(req->level) : 0;

@@ -17,3 +17,23 @@ xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset clang -j"$jobs"
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 ./build/release/app/drovix levels validate --jobs "$jobs"
+
+# Fuzzing: each libFuzzer target runs 60 s from its seed corpus; a crash, leak
+# or failed check stops the run (see docs/fuzzing.md to run them longer).
+cmake --preset fuzz -DDROVIX_WERROR=ON >/dev/null
+cmake --build --preset fuzz -j"$jobs" --target fuzz_level fuzz_settings fuzz_store
+fuzz_total=0
+for target in level settings store; do
+  found="$(mktemp -d)"
+  log="build/fuzz/fuzz_$target.log"
+  if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time=60 -print_final_stats=1 \
+      -artifact_prefix=build/fuzz/ "$found" "tests/fuzz/corpus/$target" 2>"$log"; then
+    tail -60 "$log"
+    exit 1
+  fi
+  rm -rf "$found"
+  execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  echo "fuzz_$target: $execs executions in 60 s"
+  fuzz_total=$((fuzz_total + execs))
+done
+echo "fuzzing: $fuzz_total executions in all"

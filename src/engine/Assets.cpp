@@ -8,6 +8,7 @@
 #include "engine/Templates.h"
 #include "engine/TextAssets.h"
 #include "engine/World.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -62,7 +63,10 @@ std::vector<std::string> FindLabelled(const std::string& label) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     auto text = ReadAssetFile(rel.generic_string());
     if (!text) continue;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    // Other JSON files (settings, unreadable ones) simply carry no labels.
+    auto parsed = platform::ParseJsonBounded(*text, nullptr);
+    if (!parsed) continue;
+    nlohmann::json& j = *parsed;
     if (!j.is_object() || !j.contains("labels") || !j["labels"].is_array()) continue;
     for (auto& l : j["labels"])
       if (l.is_string() && l.get<std::string>() == label) {

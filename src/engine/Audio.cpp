@@ -1,5 +1,6 @@
 #include "engine/Audio.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/TextAssets.h"
@@ -47,6 +48,7 @@ float WavLengthSeconds(const std::string& b) {
 }
 
 AudioClip SimulatedAudioDevice::Load(const std::string& assetPath) {
+  if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
   auto bytes = ReadAssetFile(assetPath);
   float len = bytes ? WavLengthSeconds(*bytes) : -1;
   if (len < 0) {
@@ -54,31 +56,31 @@ AudioClip SimulatedAudioDevice::Load(const std::string& assetPath) {
     return {};
   }
   AudioClip c{static_cast<int>(clips_.size()), len, assetPath};
-  clips_.push_back(c);
+  clips_.emplace(assetPath, c);
   return c;
 }
 
 int SimulatedAudioDevice::Play(const AudioClip& clip, float, bool loop) {
   if (!clip.valid()) return -1;
-  voices_.push_back({clip.length, loop, true});
-  ++next_;
-  return static_cast<int>(voices_.size()) - 1;
+  const int id = next_++;
+  voices_.push_back({id, clip.length, loop});
+  return id;
 }
 
 void SimulatedAudioDevice::Stop(int voice) {
-  if (voice >= 0 && voice < static_cast<int>(voices_.size())) voices_[static_cast<std::size_t>(voice)].playing = false;
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
 bool SimulatedAudioDevice::IsPlaying(int voice) {
-  return voice >= 0 && voice < static_cast<int>(voices_.size()) && voices_[static_cast<std::size_t>(voice)].playing;
+  // Ids only grow, so the held voices stay sorted by id.
+  auto it = std::lower_bound(voices_.begin(), voices_.end(), voice, [](const Voice& v, int id) { return v.id < id; });
+  return it != voices_.end() && it->id == voice;
 }
 
 void SimulatedAudioDevice::Advance(float dt) {
-  for (auto& v : voices_) {
-    if (!v.playing || v.loop) continue;
-    v.remaining -= dt;
-    if (v.remaining <= 0) v.playing = false;
-  }
+  for (auto& v : voices_)
+    if (!v.loop) v.remaining -= dt;
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= 0; });
 }
 
 void SetAudioDevice(std::shared_ptr<AudioDevice> device) {

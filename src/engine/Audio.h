@@ -4,8 +4,10 @@
 // device, which knows every clip's length so "is it still playing" follows
 // game time exactly.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -33,6 +35,8 @@ class AudioDevice {
 };
 
 /// Counts time instead of making sound. Clip lengths come from the WAV headers.
+/// Clips are kept once per path and finished voices are dropped, so a long
+/// headless run stays the same size.
 class SimulatedAudioDevice final : public AudioDevice {
  public:
   AudioClip Load(const std::string& assetPath) override;
@@ -42,15 +46,19 @@ class SimulatedAudioDevice final : public AudioDevice {
   void Advance(float dt) override;
   /// Voices started so far (for tests).
   int voicesStarted() const { return next_; }
+  /// Voices still held: playing now (for tests).
+  std::size_t voicesHeld() const { return voices_.size(); }
+  /// Distinct clips loaded (for tests).
+  std::size_t clipsHeld() const { return clips_.size(); }
 
  private:
   struct Voice {
+    int id;
     float remaining;
     bool loop;
-    bool playing;
   };
-  std::vector<Voice> voices_;
-  std::vector<AudioClip> clips_;
+  std::vector<Voice> voices_;  // playing voices, in start order
+  std::map<std::string, AudioClip, std::less<>> clips_;
   int next_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/World.h"
 #include "frontend/LetterboxFrame.h"
+#include "frontend/PngFile.h"
 #include "frontend/PointerMapper.h"
 #include "frontend/Renderer.h"
 #include "platform/Log.h"
@@ -187,8 +188,7 @@ bool DesktopShell::SaveLastFrame(engine::World& world, const std::string& path, 
   bool ok = SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_XRGB8888, s->pixels, s->pitch) == 0;
   if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
   if (ok) {
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+    ok = SavePngFile(s, path, error);
   }
   SDL_FreeSurface(s);
   return ok;

@@ -1,10 +1,10 @@
 #include "frontend/Offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/World.h"
 #include "frontend/LetterboxFrame.h"
+#include "frontend/PngFile.h"
 #include "frontend/Renderer.h"
 
 namespace frontend {
@@ -34,8 +34,7 @@ bool RenderWorldToPng(engine::World& world, int width, int height, const std::st
     SDL_RenderFlush(sdl);
   }
   SDL_DestroyRenderer(sdl);
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok && error) *error = "cannot write " + path + ": " + IMG_GetError();
+  const bool ok = SavePngFile(surface, path, error);
   SDL_FreeSurface(surface);
   return ok;
 }

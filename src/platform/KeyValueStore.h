@@ -22,15 +22,17 @@ class KeyValueStore {
   virtual ~KeyValueStore() = default;
   /// The value under key as stored, or kind Absent.
   virtual StoredValue Get(std::string_view key) = 0;
-  /// Each write is durable on return (its own transaction for SQLite).
-  virtual void SetInt(std::string_view key, std::int32_t value) = 0;
-  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  /// Each write is durable on return (its own transaction for SQLite). False
+  /// when it did not happen (read-only or full disk, lock held too long); the
+  /// store has logged why. Callers that cannot act on it play on.
+  virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual bool SetString(std::string_view key, std::string_view value) = 0;
   /// True when key holds a value of either kind.
   virtual bool HasKey(std::string_view key) = 0;
-  /// Removes key; absent keys are ignored.
-  virtual void DeleteKey(std::string_view key) = 0;
-  /// Removes every key.
-  virtual void DeleteAll() = 0;
+  /// Removes key; absent keys are ignored. False as for the writes above.
+  virtual bool DeleteKey(std::string_view key) = 0;
+  /// Removes every key. False as for the writes above.
+  virtual bool DeleteAll() = 0;
   /// Every key, sorted.
   virtual std::vector<std::string> Keys() = 0;
 };
@@ -44,10 +46,17 @@ std::string ReadString(KeyValueStore& store, std::string_view key, std::string_v
 /// In-memory store for tests and the headless simulator.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 
-/// SQLite store at path (table prefs). A file that is not a database is moved
-/// aside to "<path>.corrupt-<unix time>" and a fresh store is started, with a log
-/// line. Creates missing parent folders. Returns nullptr (logged) only when no
-/// store can be opened at all.
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
+/// SQLite store at path (table prefs, WAL journal). A file that is not a usable
+/// database is moved aside to "<path>.corrupt-<unix time>" and a fresh store is
+/// started with every row that could still be read from it, with one log line
+/// saying what was kept and lost. Creates missing parent folders. Returns
+/// nullptr (logged) only when no store can be opened at all. A write waits up
+/// to busyTimeoutMs for another process's lock, a few times over, before it fails.
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+
+/// An existing SQLite store opened for reading only: creates, repairs and moves
+/// nothing; its writes fail. nullptr (logged) when path holds no usable store.
+std::unique_ptr<KeyValueStore> OpenSqliteStoreReadOnly(const std::string& path);
 
 }  // namespace platform

@@ -11,18 +11,24 @@ class MemoryStore final : public KeyValueStore {
     auto it = values_.find(key);
     return it == values_.end() ? StoredValue{} : it->second;
   }
-  void SetInt(std::string_view key, std::int32_t value) override {
+  bool SetInt(std::string_view key, std::int32_t value) override {
     Put(key, StoredValue{.kind = ValueKind::Integer, .integer = value, .text = {}});
+    return true;
   }
-  void SetString(std::string_view key, std::string_view value) override {
+  bool SetString(std::string_view key, std::string_view value) override {
     Put(key, StoredValue{.kind = ValueKind::Text, .integer = 0, .text = std::string(value)});
+    return true;
   }
   bool HasKey(std::string_view key) override { return values_.find(key) != values_.end(); }
-  void DeleteKey(std::string_view key) override {
+  bool DeleteKey(std::string_view key) override {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    return true;
   }
-  void DeleteAll() override { values_.clear(); }
+  bool DeleteAll() override {
+    values_.clear();
+    return true;
+  }
   std::vector<std::string> Keys() override {
     std::vector<std::string> keys;
     keys.reserve(values_.size());

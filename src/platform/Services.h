@@ -79,11 +79,19 @@ class Haptics {
   virtual void Pulse(float amplitude, float frequency) = 0;
 };
 
+/// Keeps the latest pulses (at most kKept, the oldest half dropped when full)
+/// and counts them all, so a long run does not grow.
 class RecordingHaptics final : public Haptics {
  public:
   struct PulseRecord { float amplitude, frequency; };
-  void Pulse(float amplitude, float frequency) override { pulses.push_back({amplitude, frequency}); }
+  static constexpr std::size_t kKept = 1024;
+  void Pulse(float amplitude, float frequency) override {
+    if (pulses.size() >= kKept) pulses.erase(pulses.begin(), pulses.begin() + kKept / 2);
+    pulses.push_back({amplitude, frequency});
+    ++total;
+  }
   std::vector<PulseRecord> pulses;
+  std::size_t total = 0;
 };
 
 struct Services {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -27,7 +28,9 @@ bool FirstMissing(std::string_view key) {
 
 std::optional<Settings> Settings::FromJson(std::string_view json, std::string* error) {
   try {
-    const nlohmann::json doc = nlohmann::json::parse(json);
+    const std::optional<nlohmann::json> parsed = ParseJsonBounded(json, error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
       SetError(error, "settings must be a JSON object");
       return std::nullopt;

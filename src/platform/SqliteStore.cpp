@@ -1,12 +1,20 @@
 // The prefs file. One connection, statements prepared once, every write its
 // own autocommit transaction so a crash loses at most the write in flight.
+// WAL journaling lets a reader (the game) and a writer (`drovix prefs set`)
+// work at once; a write that waits out the busy timeout is retried before it
+// is reported as failed.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
+#include <map>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -15,7 +23,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kSub = "STORE";
-constexpr int kBusyTimeoutMs = 2000;
+// Attempts of one write when the lock stays held past the busy timeout.
+constexpr int kWriteAttempts = 3;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)";
@@ -58,9 +67,33 @@ std::string ColumnBytes(sqlite3_stmt* s, int column) {
   return data != nullptr && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
+bool IsBusy(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsCorruption(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A stored value as callers see it: integers as integers, text as text, and a
+// real or blob put there by hand as its text.
+StoredValue Decode(sqlite3_stmt* s, int column) {
+  StoredValue v;
+  switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER:
+      v.kind = ValueKind::Integer;
+      v.integer = sqlite3_column_int64(s, column);
+      break;
+    case SQLITE_NULL:
+      break;
+    default:
+      v.kind = ValueKind::Text;
+      v.text = ColumnBytes(s, column);
+      break;
+  }
+  return v;
 }
 
 enum class OpenOutcome { Ok, NotUsable, Failed };
@@ -85,10 +118,14 @@ std::string ErrorText(sqlite3* db, int code) {
 // Opens path and checks it is a sound prefs database. NotUsable means the file
 // itself is bad (garbage, corrupt pages, someone else's table); Failed means we
 // could not get at it (permissions, missing folder, locked), so it must be left alone.
-OpenResult OpenConnection(const std::string& path) {
+OpenResult OpenConnection(const std::string& path, bool readOnly, int busyTimeoutMs) {
   OpenResult r;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A reading connection still opens for writing (never creating): after a
+  // crash the first connection must replay the journal, which a read-only one
+  // cannot. query_only below keeps it from writing anything else.
+  const int flags = readOnly ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   r.connection.db.reset(raw);
   sqlite3* db = raw;
   auto fail = [&](int code) {
@@ -98,16 +135,21 @@ OpenResult OpenConnection(const std::string& path) {
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db, "main") == 1) LogWarning(kSub, path + " is read-only; writes will fail");
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  if (readOnly) sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) LogWarning(kSub, path + " is read-only; writes will fail");
 
   // A file of garbage opens fine; the first real read reports NOTADB.
-  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  rc = readOnly ? sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr)
+                : sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
   {
+    // The full check, not quick_check: a key index that no longer matches its
+    // table passes the quick one, and then lookups miss rows that are there.
+    // The file holds a few dozen rows, so this costs nothing.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     Statement owned(check);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
@@ -151,6 +193,10 @@ OpenResult OpenConnection(const std::string& path) {
     }
     return fail(rc);
   }
+  // Only once the file is known to be sound: a damaged one is moved aside as
+  // it was. Where the folder is read-only this stays in the old mode, which
+  // still works.
+  if (!readOnly) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   r.outcome = OpenOutcome::Ok;
   return r;
 }
@@ -190,36 +236,23 @@ class SqliteStore final : public KeyValueStore {
       Report("read", key);
       return {};
     }
-    StoredValue v;
-    switch (sqlite3_column_type(*s, 0)) {
-      case SQLITE_INTEGER:
-        v.kind = ValueKind::Integer;
-        v.integer = sqlite3_column_int64(*s, 0);
-        break;
-      case SQLITE_NULL:
-        break;
-      default:  // text, or a real or blob put there by hand: hand back its text
-        v.kind = ValueKind::Text;
-        v.text = ColumnBytes(*s, 0);
-        break;
-    }
-    return v;
+    return Decode(*s, 0);
   }
 
-  void SetInt(std::string_view key, std::int32_t value) override {
+  bool SetInt(std::string_view key, std::int32_t value) override {
     std::lock_guard lock(mutex_);
     Use s(c_.put);
     BindText(*s, 1, key);
     sqlite3_bind_int64(*s, 2, value);
-    Step(s, "write", key);
+    return Write(s, "write", key);
   }
 
-  void SetString(std::string_view key, std::string_view value) override {
+  bool SetString(std::string_view key, std::string_view value) override {
     std::lock_guard lock(mutex_);
     Use s(c_.put);
     BindText(*s, 1, key);
     BindText(*s, 2, value);
-    Step(s, "write", key);
+    return Write(s, "write", key);
   }
 
   bool HasKey(std::string_view key) override {
@@ -231,17 +264,17 @@ class SqliteStore final : public KeyValueStore {
     return rc == SQLITE_ROW;
   }
 
-  void DeleteKey(std::string_view key) override {
+  bool DeleteKey(std::string_view key) override {
     std::lock_guard lock(mutex_);
     Use s(c_.remove);
     BindText(*s, 1, key);
-    Step(s, "delete", key);
+    return Write(s, "delete", key);
   }
 
-  void DeleteAll() override {
+  bool DeleteAll() override {
     std::lock_guard lock(mutex_);
     Use s(c_.removeAll);
-    Step(s, "delete all", {});
+    return Write(s, "delete all", {});
   }
 
   std::vector<std::string> Keys() override {
@@ -255,9 +288,23 @@ class SqliteStore final : public KeyValueStore {
   }
 
  private:
-  void Step(const Use& s, const char* what, std::string_view key) {
-    const int rc = sqlite3_step(*s);
-    if (rc != SQLITE_DONE) Report(what, key);
+  // Steps a write, retrying while another process holds the lock. A failure is
+  // logged once until writes work again, so a full disk does not flood the log.
+  bool Write(const Use& s, const char* what, std::string_view key) {
+    int rc = sqlite3_step(*s);
+    for (int attempt = 1; IsBusy(rc) && attempt < kWriteAttempts; ++attempt) {
+      sqlite3_reset(*s);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt));
+      rc = sqlite3_step(*s);
+    }
+    if (rc == SQLITE_DONE) {
+      if (failing_) LogInfo(kSub, "writes work again");
+      failing_ = false;
+      return true;
+    }
+    if (!failing_) Report(what, key);
+    failing_ = true;
+    return false;
   }
 
   void Report(const char* what, std::string_view key) {
@@ -270,11 +317,88 @@ class SqliteStore final : public KeyValueStore {
 
   std::mutex mutex_;
   Connection c_;
+  bool failing_ = false;
 };
+
+// One row read back from a damaged file, its value as SQLite held it.
+struct SalvagedRow {
+  std::string key;
+  sqlite3_value* value;  // owned: sqlite3_value_dup
+};
+
+struct Salvage {
+  std::vector<SalvagedRow> rows;
+  long long counted = -1;  // rows the table claims, when that could be read
+  Salvage() = default;
+  Salvage(const Salvage&) = delete;
+  Salvage& operator=(const Salvage&) = delete;
+  ~Salvage() {
+    for (SalvagedRow& r : rows) sqlite3_value_free(r.value);
+  }
+};
+
+// Reads every (key, value) row that can still be read: forwards until the
+// first unreadable page, then backwards from the end until it, so one bad page
+// costs only the rows on it. A key seen twice (a table without its primary
+// key) keeps its last row.
+void ReadSalvage(const std::string& path, Salvage& out) {
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+  Database db(handle);
+  if (rc != SQLITE_OK) return;
+  std::map<std::string, std::size_t> index;
+  auto scan = [&](const char* sql, bool laterWins) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql, -1, &s, nullptr) != SQLITE_OK) return;
+    Statement owned(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      if (sqlite3_column_type(s, 0) == SQLITE_NULL) continue;
+      std::string key = ColumnBytes(s, 0);
+      auto [it, fresh] = index.emplace(key, out.rows.size());
+      if (fresh) {
+        out.rows.push_back({std::move(key), sqlite3_value_dup(sqlite3_column_value(s, 1))});
+      } else if (laterWins) {
+        sqlite3_value_free(out.rows[it->second].value);
+        out.rows[it->second].value = sqlite3_value_dup(sqlite3_column_value(s, 1));
+      }
+    }
+  };
+  scan("SELECT key, value FROM prefs", true);
+  scan("SELECT key, value FROM prefs ORDER BY rowid DESC", false);
+  sqlite3_stmt* count = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK) {
+    Statement owned(count);
+    if (sqlite3_step(count) == SQLITE_ROW) out.counted = sqlite3_column_int64(count, 0);
+  }
+}
+
+// Puts the salvaged rows into the fresh store in one transaction; returns how
+// many went in.
+std::size_t RestoreSalvage(sqlite3* db, const Salvage& salvage) {
+  if (salvage.rows.empty()) return 0;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1, &raw, nullptr) != SQLITE_OK)
+    return 0;
+  Statement st(raw);
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::size_t stored = 0;
+  for (const SalvagedRow& r : salvage.rows) {
+    BindText(raw, 1, r.key);
+    sqlite3_bind_value(raw, 2, r.value);
+    if (sqlite3_step(raw) == SQLITE_DONE) ++stored;
+    sqlite3_reset(raw);
+    sqlite3_clear_bindings(raw);
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return 0;
+  }
+  return stored;
+}
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busyTimeoutMs) {
   try {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
@@ -287,7 +411,7 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
       }
     }
 
-    OpenResult first = OpenConnection(path);
+    OpenResult first = OpenConnection(path, false, busyTimeoutMs);
     if (first.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(first.connection));
     if (first.outcome == OpenOutcome::Failed) {
       LogError(kSub, "cannot open " + path + ": " + first.reason);
@@ -302,17 +426,40 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
       LogError(kSub, path + " is not a usable database (" + first.reason + ") and could not be moved aside: " + error);
       return nullptr;
     }
-    LogWarning(kSub, path + " is not a usable database (" + first.reason + "); moved it to " + moved +
-                         " and started a fresh store");
+    Salvage salvage;
+    ReadSalvage(moved, salvage);
 
-    OpenResult fresh = OpenConnection(path);
-    if (fresh.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(fresh.connection));
-    LogError(kSub, "cannot open a fresh store at " + path + ": " + fresh.reason);
-    return nullptr;
+    OpenResult fresh = OpenConnection(path, false, busyTimeoutMs);
+    if (fresh.outcome != OpenOutcome::Ok) {
+      LogError(kSub, path + " is not a usable database (" + first.reason + "); moved it to " + moved +
+                         " but cannot open a fresh store: " + fresh.reason);
+      return nullptr;
+    }
+    const std::size_t kept = RestoreSalvage(fresh.connection.db.get(), salvage);
+    std::string note = path + " is not a usable database (" + first.reason + "); moved it to " + moved +
+                       " and started a fresh store";
+    if (kept > 0 || salvage.counted > 0) {
+      note += " with the " + std::to_string(kept) + " values that could still be read";
+      if (salvage.counted > static_cast<long long>(kept))
+        note += " (" + std::to_string(salvage.counted - static_cast<long long>(kept)) + " lost)";
+    }
+    LogWarning(kSub, note);
+    return std::make_unique<SqliteStore>(std::move(fresh.connection));
   } catch (const std::exception& e) {
     LogError(kSub, std::string("cannot open ") + path + ": " + e.what());
     return nullptr;
   }
+}
+
+std::unique_ptr<KeyValueStore> OpenSqliteStoreReadOnly(const std::string& path) {
+  try {
+    OpenResult r = OpenConnection(path, true, kDefaultBusyTimeoutMs);
+    if (r.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(r.connection));
+    LogError(kSub, "cannot read " + path + ": " + r.reason);
+  } catch (const std::exception& e) {
+    LogError(kSub, std::string("cannot read ") + path + ": " + e.what());
+  }
+  return nullptr;
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #include "platform/WorkerPool.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -36,10 +39,13 @@ bool ReadAll(int fd, void* data, std::size_t n) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Worker {
   pid_t pid = -1;
   int toChild = -1, fromChild = -1;
   std::int64_t task = -1;  // running task, -1 when idle
+  Clock::time_point started{};
 };
 
 // `others` are the pipes of workers already running: the child closes its
@@ -69,7 +75,8 @@ Worker Spawn(const std::function<std::string(std::size_t)>& work, const std::vec
   return {pid, down[1], up[0], -1};
 }
 
-void Stop(Worker& w) {
+void Stop(Worker& w, bool kill = false) {
+  if (kill && w.pid > 0) ::kill(w.pid, SIGKILL);
   if (w.toChild >= 0) close(w.toChild);
   if (w.fromChild >= 0) close(w.fromChild);
   int status = 0;
@@ -85,27 +92,59 @@ void RunPool(int jobs, std::size_t count, const std::function<std::string(std::s
     for (std::size_t i = 0; i < count; ++i) done(i, work(i));
     return;
   }
+  RunPoolWithLimit(jobs, count, 0, work, [&](std::size_t i, const std::string& out, TaskEnd) { done(i, out); });
+}
+
+void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
+                      const std::function<std::string(std::size_t)>& work,
+                      const std::function<void(std::size_t, const std::string&, TaskEnd)>& done) {
+  jobs = std::max(jobs, 1);
+  const bool limited = taskSeconds > 0;
+  const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(taskSeconds));
   std::vector<Worker> workers;
   std::size_t next = 0, finished = 0;
   auto give = [&](Worker& w) {
     if (next >= count) return;
     const std::uint64_t index = next;
-    if (WriteAll(w.toChild, &index, sizeof index)) w.task = static_cast<std::int64_t>(next++);
+    if (WriteAll(w.toChild, &index, sizeof index)) {
+      w.task = static_cast<std::int64_t>(next++);
+      w.started = Clock::now();
+    }
   };
   for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
     workers.push_back(Spawn(work, workers));
     give(workers.back());
   }
   while (finished < count) {
+    // Wake in time for the first deadline.
+    int waitMs = -1;
+    if (limited) {
+      const auto now = Clock::now();
+      for (const Worker& w : workers) {
+        if (w.task < 0) continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w.started + limit - now).count();
+        const int ms = static_cast<int>(std::clamp<long long>(left + 1, 0, 60000));
+        waitMs = waitMs < 0 ? ms : std::min(waitMs, ms);
+      }
+    }
     std::vector<pollfd> fds;
     for (auto& w : workers) fds.push_back({w.fromChild, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    if (poll(fds.data(), fds.size(), waitMs) < 0) {
       if (errno == EINTR) continue;
       std::abort();
     }
     for (std::size_t k = 0; k < workers.size(); ++k) {
-      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Worker& w = workers[k];
+      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (!limited || w.task < 0 || Clock::now() - w.started < limit) continue;
+        const auto task = static_cast<std::size_t>(w.task);
+        Stop(w, true);
+        w = Spawn(work, workers);
+        ++finished;
+        done(task, "", TaskEnd::TimedOut);
+        give(w);
+        continue;
+      }
       std::uint64_t size = 0;
       std::string out;
       bool ok = ReadAll(w.fromChild, &size, sizeof size);
@@ -123,7 +162,7 @@ void RunPool(int jobs, std::size_t count, const std::function<std::string(std::s
       }
       if (task >= 0) {
         ++finished;
-        done(static_cast<std::size_t>(task), out);
+        done(static_cast<std::size_t>(task), out, ok ? TaskEnd::Finished : TaskEnd::Died);
       }
       give(w);
     }

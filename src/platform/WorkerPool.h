@@ -14,4 +14,15 @@ namespace platform {
 void RunPool(int jobs, std::size_t count, const std::function<std::string(std::size_t)>& work,
              const std::function<void(std::size_t, const std::string&)>& done);
 
+/// How a task ended.
+enum class TaskEnd { Finished, Died, TimedOut };
+
+/// As above, with a wall-time limit per task: a worker still on its task after
+/// taskSeconds is killed and replaced, and done hears TimedOut for it. Always
+/// runs in worker processes (at least one), since a stuck task can only be
+/// stopped from outside.
+void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
+                      const std::function<std::string(std::size_t)>& work,
+                      const std::function<void(std::size_t, const std::string&, TaskEnd)>& done);
+
 }  // namespace platform

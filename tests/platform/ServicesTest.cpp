@@ -63,5 +63,19 @@ TEST_F(ServicesTest, InstallKeepsGivenServicesAndFillsTheRest) {
   EXPECT_EQ(urls.opened, std::vector<std::string>{"https://example.com/store"});
 }
 
+TEST(RecordingHaptics, KeepsTheLatestPulsesWithinItsBoundAndCountsAll) {
+  RecordingHaptics haptics;
+  constexpr int kPulses = 10000;
+  for (int i = 0; i < kPulses; ++i) haptics.Pulse(static_cast<float>(i), 1);
+  EXPECT_LE(haptics.pulses.size(), RecordingHaptics::kKept);
+  EXPECT_GE(haptics.pulses.size(), RecordingHaptics::kKept / 2);
+  EXPECT_EQ(haptics.total, static_cast<std::size_t>(kPulses));
+  EXPECT_FLOAT_EQ(haptics.pulses.back().amplitude, kPulses - 1);
+  // Still in order: the records are the latest run of pulses.
+  const float first = haptics.pulses.front().amplitude;
+  for (std::size_t i = 0; i < haptics.pulses.size(); ++i)
+    EXPECT_FLOAT_EQ(haptics.pulses[i].amplitude, first + static_cast<float>(i));
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <chrono>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "TestSupport.h"
 #include "platform/KeyValueStore.h"
@@ -198,7 +201,10 @@ TEST_F(SqliteStoreTest, LeftoverSideFilesGoWithTheCorruptFile) {
   EXPECT_EQ(ReadFile(moved[0].string()), std::string(2048, 'x'));
   EXPECT_EQ(moved[1].string(), moved[0].string() + "-shm");
   EXPECT_EQ(ReadFile(moved[1].string()), std::string(32768, 'z'));
-  EXPECT_FALSE(fs::exists(path + "-shm"));
+  // The fresh store keeps its own shared-memory file, never the old one.
+  if (fs::exists(path + "-shm")) {
+    EXPECT_NE(ReadFile(path + "-shm"), std::string(32768, 'z'));
+  }
   store->SetString("k", "v");
   EXPECT_EQ(ReadString(*store, "k", ""), "v");
 }
@@ -219,6 +225,159 @@ TEST_F(SqliteStoreTest, AFolderAtThePathIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
   EXPECT_EQ(log.From(LogLevel::Error, "STORE").size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, JournalsAheadSoReadersAndAWriterShareTheFile) {
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(Sql(path, "PRAGMA journal_mode"), "wal");
+}
+
+// What a person running `drovix prefs set` while the game runs meets: the
+// other side's write transaction ends soon, and the write goes in after it.
+TEST_F(SqliteStoreTest, AWriteWaitsForAnotherWritersTransaction) {
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_TRUE(store->SetInt("mine", 2));
+  release.join();
+  sqlite3_close(other);
+  EXPECT_EQ(ReadInt(*store, "mine", 0), 2);
+  EXPECT_EQ(ReadInt(*store, "other", 0), 1);
+}
+
+// A write that cannot happen says so to its caller, and the log says it once
+// until writes work again.
+TEST_F(SqliteStoreTest, AFailedWriteIsReportedAndLoggedOnce) {
+  auto store = OpenSqliteStore(path, 50);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("a", 1));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    EXPECT_FALSE(store->SetInt("a", 2));
+    EXPECT_FALSE(store->SetString("b", "x"));
+    EXPECT_FALSE(store->DeleteKey("a"));
+    EXPECT_FALSE(store->DeleteAll());
+    EXPECT_EQ(log.From(LogLevel::Error, "STORE").size(), 1u);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetInt("a", 3));
+  EXPECT_EQ(ReadInt(*store, "a", 0), 3);
+
+  auto reader = OpenSqliteStoreReadOnly(path);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(ReadInt(*reader, "a", 0), 3);
+  EXPECT_FALSE(reader->SetInt("a", 4));
+  EXPECT_EQ(ReadInt(*store, "a", 0), 3);
+}
+
+TEST_F(SqliteStoreTest, ReadingOnlyCreatesAndMovesNothing) {
+  LogCapture log;
+  EXPECT_EQ(OpenSqliteStoreReadOnly(dir.File("absent/prefs.sqlite3")), nullptr);
+  EXPECT_FALSE(fs::exists(dir.File("absent")));
+  WriteFile(path, "not a database at all, and not ours to move");
+  EXPECT_EQ(OpenSqliteStoreReadOnly(path), nullptr);
+  EXPECT_EQ(ReadFile(path), "not a database at all, and not ours to move");
+  EXPECT_TRUE(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+}
+
+struct Damage {
+  const char* label;
+  std::function<void(const std::string& path)> make;
+  int atLeastKept;  // rows of the 400 that must come back
+  bool allKept;
+};
+
+class SalvageTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+// key0..key399, each value long enough that the rows span many pages.
+void MakeStoreOf400(const std::string& path, const char* table) {
+  Sql(path, table);
+  std::string insert = "INSERT INTO prefs VALUES";
+  for (int i = 0; i < 400; ++i)
+    insert += std::string(i ? "," : "") + "('key" + std::to_string(i) + "', '" + std::string(100, 'v') +
+              std::to_string(i) + "')";
+  Sql(path, insert);
+}
+
+TEST_P(SalvageTest, ReadableRowsMoveIntoTheFreshStore) {
+  GetParam().make(path);
+  LogCapture log;
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(FilesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").size(), 1u);
+  int kept = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::string value = ReadString(*store, "key" + std::to_string(i), "");
+    if (value.empty()) continue;
+    EXPECT_EQ(value, std::string(100, 'v') + std::to_string(i));
+    ++kept;
+  }
+  EXPECT_GE(kept, GetParam().atLeastKept);
+  if (GetParam().allKept) {
+    EXPECT_EQ(kept, 400);
+  } else {
+    EXPECT_LT(kept, 400);
+  }
+  const auto warnings = log.From(LogLevel::Warning, "STORE");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].message.find("the " + std::to_string(kept) + " values that could still be read"),
+            std::string::npos)
+      << warnings[0].message;
+  if (!GetParam().allKept) {
+    EXPECT_NE(warnings[0].message.find("lost"), std::string::npos) << warnings[0].message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SalvageTest,
+    ::testing::Values(
+        Damage{"NoPrimaryKey",
+               [](const std::string& p) {
+                 MakeStoreOf400(p, "CREATE TABLE prefs(key TEXT, value)");
+                 Sql(p, "INSERT INTO prefs VALUES('key7', 'stale'); DELETE FROM prefs WHERE rowid = 8;"
+                        "INSERT INTO prefs VALUES('key7', '" + std::string(100, 'v') + "7')");
+               },
+               400, true},
+        Damage{"OneDamagedPage",
+               [](const std::string& p) {
+                 MakeStoreOf400(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+                 Sql(p, "PRAGMA journal_mode=DELETE");
+                 // Some leaf page of the table in the middle of the file becomes noise.
+                 std::string bytes = ReadFile(p);
+                 const std::size_t pages = bytes.size() / 4096;
+                 ASSERT_GT(pages, 8u);
+                 const std::size_t page = pages / 3;
+                 for (std::size_t i = page * 4096; i < (page + 1) * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
+                 WriteFile(p, bytes);
+               },
+               300, false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return info.param.label; });
+
+// Found by the store's fuzz target: the key index no longer matches the table.
+// The quick check passed it and lookups then missed rows that were there.
+TEST_F(SqliteStoreTest, AKeyIndexThatDisagreesWithItsTableIsRepaired) {
+  fs::copy_file(std::string(DROVIX_FUZZ_CORPUS) + "/store/index_mismatch.sqlite3", path);
+  LogCapture log;
+  auto store = OpenSqliteStore(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(log.From(LogLevel::Warning, "STORE").size(), 1u);
+  const std::vector<std::string> keys = store->Keys();
+  EXPECT_EQ(keys.size(), 6u);
+  for (const std::string& key : keys) EXPECT_TRUE(store->HasKey(key)) << key;
+  EXPECT_EQ(ReadInt(*store, "LevelNumber", 0), 12);
+  EXPECT_EQ(ReadString(*store, "UserGiveRating", ""), "True");
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ struct Body {
   float mass = 1;
   Freeze freeze = Freeze::None;
   std::uint64_t userData = 0;
+  std::int32_t moverSlot = -1;  // index in Impl::movers while the body can be woken
 };
 
 }  // namespace
@@ -105,6 +106,8 @@ struct PhysicsWorld::Impl {
   void reinsert(Body& b);
   void refreshBroadphase(Body& b);
   void wakeAround(const Aabb& box);
+  void trackMover(std::uint32_t index);
+  void untrackMover(std::uint32_t index);
   std::vector<btCollisionObject*> proxiesIn(const btVector3& min, const btVector3& max) const;
   float queryMargin() const;
   void collectEvents();
@@ -119,6 +122,10 @@ struct PhysicsWorld::Impl {
 
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
+  // Bodies a wake-up can reach (neither static nor kinematic). Walking these
+  // instead of the broadphase keeps a wake-up from visiting every wall it
+  // overlaps, which made building a level quadratic in its border points.
+  std::vector<std::uint32_t> movers;
   std::size_t liveCount = 0;
   detail::ContactTracker tracker;
   std::vector<PhysicsEvent> events;
@@ -212,6 +219,11 @@ void PhysicsWorld::Impl::insert(Body& b) {
     mask = btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::StaticFilter;
   }
   world.addRigidBody(&rb, group, mask);
+  const auto index = static_cast<std::uint32_t>(rb.getUserIndex());
+  if (rb.isStaticOrKinematicObject())
+    untrackMover(index);
+  else
+    trackMover(index);
   // Triggers never sleep, or a sleeping trigger would miss sleeping bodies;
   // kinematic bodies never sleep so they always push what they meet.
   if (b.trigger || b.motion == MotionType::Kinematic) {
@@ -240,10 +252,33 @@ void PhysicsWorld::Impl::refreshBroadphase(Body& b) {
   broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.rigid->getBroadphaseHandle(), &dispatcher);
 }
 
+// Wakes what the broadphase would report in box: the same test against the
+// same (fattened) bounds it keeps, over the bodies that can be woken only.
 void PhysicsWorld::Impl::wakeAround(const Aabb& box) {
   const btVector3 slack(kWakeSlack, kWakeSlack, kWakeSlack);
-  for (btCollisionObject* o : proxiesIn(toBt(box.min) - slack, toBt(box.max) + slack))
-    if (!o->isStaticOrKinematicObject()) o->activate();
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(toBt(box.min) - slack, toBt(box.max) + slack);
+  for (std::uint32_t index : movers) {
+    btRigidBody& rb = *bodies[index].rigid;
+    const auto* proxy = static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle());
+    if (proxy != nullptr && proxy->leaf != nullptr && Intersect(proxy->leaf->volume, bounds)) rb.activate();
+  }
+}
+
+void PhysicsWorld::Impl::trackMover(std::uint32_t index) {
+  Body& b = bodies[index];
+  if (b.moverSlot >= 0) return;
+  b.moverSlot = static_cast<std::int32_t>(movers.size());
+  movers.push_back(index);
+}
+
+void PhysicsWorld::Impl::untrackMover(std::uint32_t index) {
+  Body& b = bodies[index];
+  if (b.moverSlot < 0) return;
+  const auto slot = static_cast<std::size_t>(b.moverSlot);
+  movers[slot] = movers.back();
+  bodies[movers[slot]].moverSlot = static_cast<std::int32_t>(slot);
+  movers.pop_back();
+  b.moverSlot = -1;
 }
 
 std::vector<btCollisionObject*> PhysicsWorld::Impl::proxiesIn(const btVector3& min, const btVector3& max) const {
@@ -353,6 +388,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   Body* b = w.find(id);
   if (!b) return;
   w.world.removeRigidBody(b->rigid.get());
+  w.untrackMover(id.index);
   w.tracker.forget(id);
   b->rigid.reset();
   b->shape = {};

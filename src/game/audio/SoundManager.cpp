@@ -5,6 +5,7 @@
 #include "engine/Assets.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/GeneralDataManager.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
@@ -17,13 +18,28 @@ void SoundManager::SetIsSoundOn(bool on) { WriteSwitch(keys::IsSoundOn, on); }
 bool SoundManager::IsVibrationOn() { return ReadSwitch(keys::IsVibrationOn); }
 void SoundManager::SetIsVibrationOn(bool on) { WriteSwitch(keys::IsVibrationOn, on); }
 
-bool ParseClipInfo(const std::string& json, SoundManager::SoundInfo& info, std::string* clipPath) {
-  auto j = nlohmann::json::parse(json, nullptr, false);
-  if (!j.is_object()) return false;
+bool ParseClipInfo(const std::string& json, SoundManager::SoundInfo& info, std::string* clipPath, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error != nullptr) *error = std::move(why);
+    return false;
+  };
+  std::string parseError;
+  auto parsed = platform::ParseJsonBounded(json, &parseError);
+  if (!parsed) return fail(parseError);
+  const nlohmann::json& j = *parsed;
+  if (!j.is_object()) return fail("not a JSON object");
   auto str = [&](const char* k) { return j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
   info.id = str("id");
   *clipPath = str("clip");
-  info.type = j.value("type", 0) == 1 ? SoundType::Music : SoundType::SoundEffect;
+  info.type = SoundType::SoundEffect;
+  if (j.contains("type")) {
+    const nlohmann::json& type = j["type"];
+    if (type == 1) {
+      info.type = SoundType::Music;
+    } else if (type != 0) {
+      return fail("unknown type " + type.dump());
+    }
+  }
   info.playAndLoopOnStart = j.contains("playAndLoopOnStart") && j["playAndLoopOnStart"].is_boolean() &&
                             j["playAndLoopOnStart"].get<bool>();
   info.clipVolume = j.contains("clipVolume") && j["clipVolume"].is_number() ? j["clipVolume"].get<float>() : 1.0f;
@@ -43,8 +59,9 @@ engine::Routine SoundManager::LoadAllClip() {
       if (!sm || op.Status() != engine::AsyncStatus::Succeeded) return;
       SoundInfo info;
       std::string clipPath;
-      if (!ParseClipInfo(op.text(), info, &clipPath)) {
-        platform::LogWarning("SOUND", "cannot read clip info " + location);
+      std::string why;
+      if (!ParseClipInfo(op.text(), info, &clipPath, &why)) {
+        platform::LogWarning("SOUND", "skipping clip info " + location + ": " + why);
         return;
       }
       // Clip paths are relative to the info's folder.

@@ -75,6 +75,7 @@ class ButtonSound final : public engine::Component {
 };
 
 /// Reads one clip-info data asset ({"id", "clip", "type", "playAndLoopOnStart", "clipVolume"}).
-bool ParseClipInfo(const std::string& json, SoundManager::SoundInfo& info, std::string* clipPath);
+bool ParseClipInfo(const std::string& json, SoundManager::SoundInfo& info, std::string* clipPath,
+                   std::string* error = nullptr);
 
 }  // namespace game

@@ -378,6 +378,11 @@ class LevelSax {
 
 LevelParseResult ParseLevel(std::string_view text, std::string_view sourceName) {
   LevelParseResult result;
+  if (text.size() > LevelLimits::kTextBytes) {
+    result.error = "level text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                   std::to_string(LevelLimits::kTextBytes);
+    return result;
+  }
   LevelSax sax(result.data, sourceName, result.warnings);
   const char* begin = text.data();
   const bool parsed = Json::sax_parse(begin, begin + text.size(), &sax);

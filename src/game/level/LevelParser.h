@@ -13,6 +13,21 @@
 
 namespace game {
 
+/// How big a level may be. The shipped levels stay far below these (at most
+/// 26 border points, 8 pins, 16 balls); past them construction and the physics
+/// slow down by whole seconds a frame, so a level beyond them is refused.
+struct LevelLimits {
+  static constexpr std::size_t kTextBytes = 1 << 20;
+  static constexpr std::size_t kBorderPoints = 1024;
+  static constexpr std::size_t kPins = 64;
+  static constexpr std::size_t kBalls = 256;
+  static constexpr std::size_t kBombs = 64;
+  static constexpr std::size_t kSpikes = 64;
+  static constexpr std::size_t kRotators = 64;
+  static constexpr std::size_t kHintSteps = 64;
+  static constexpr std::size_t kPointsPerList = 64;  // a rotator's or a hint step's points
+};
+
 struct LevelParseResult {
   bool ok = false;
   ReadData data;
@@ -21,14 +36,15 @@ struct LevelParseResult {
 };
 
 /// Parses one level text; sourceName (e.g. the asset path) prefixes every message.
-/// ok is false when the text is not JSON or its root is not an object; then data
-/// is default and nothing is logged. Warnings are logged (LEVEL) only when ok.
+/// ok is false when the text is not JSON, its root is not an object, or it is
+/// longer than LevelLimits::kTextBytes; then data is default and nothing is
+/// logged. Warnings are logged (LEVEL) only when ok.
 /// Reentrant; the result owns everything, so text may go once this returns.
 LevelParseResult ParseLevel(std::string_view text, std::string_view sourceName);
 
 /// "" when the record can be built, else the first reason it cannot: no border
-/// point at all, a pin (Sticks entry) without exactly two points, or any
-/// non-finite number anywhere in the record.
+/// point at all, a pin (Sticks entry) without exactly two points, more pieces
+/// than LevelLimits allows, or any non-finite number anywhere in the record.
 std::string ValidateLevel(const ReadData& data);
 
 /// Compact level text for a record, members in record order; ParseLevel reads

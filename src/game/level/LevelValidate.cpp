@@ -1,5 +1,7 @@
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/level/LevelParser.h"
 #include "game/level/LevelSchema.h"
@@ -48,12 +50,40 @@ bool FindNonFinite(const RecordDesc& desc, const void* record, std::string& path
   return false;
 }
 
+// The first list of the record that holds more entries than its limit.
+std::string OverLimit(const ReadData& data, std::size_t borderPoints) {
+  const struct {
+    const char* what;
+    std::size_t count, limit;
+  } lists[] = {
+      {"border points", borderPoints, LevelLimits::kBorderPoints},
+      {"pins", data.Sticks.size(), LevelLimits::kPins},
+      {"balls", data.Balls.size(), LevelLimits::kBalls},
+      {"bombs", data.Bombs.size(), LevelLimits::kBombs},
+      {"spike blocks", data.Spikes.size(), LevelLimits::kSpikes},
+      {"rotators", data.Rotators.size(), LevelLimits::kRotators},
+      {"hint steps", data.TutorialData.size(), LevelLimits::kHintSteps},
+  };
+  for (const auto& l : lists)
+    if (l.count > l.limit)
+      return std::to_string(l.count) + " " + l.what + " (at most " + std::to_string(l.limit) + ")";
+  const std::pair<const char*, const std::vector<point>*> pointLists[] = {{"Rotators", &data.Rotators},
+                                                                          {"TutorialData", &data.TutorialData}};
+  for (const auto& [name, list] : pointLists)
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i].Points.size() > LevelLimits::kPointsPerList)
+        return std::string(name) + "[" + std::to_string(i) + "] has " + std::to_string((*list)[i].Points.size()) +
+               " points (at most " + std::to_string(LevelLimits::kPointsPerList) + ")";
+  return "";
+}
+
 }  // namespace
 
 std::string ValidateLevel(const ReadData& data) {
   std::size_t borderPoints = 0;
   for (const point& outline : data.Border) borderPoints += outline.Points.size();
   if (borderPoints == 0) return "no border points";
+  if (std::string why = OverLimit(data, borderPoints); !why.empty()) return why;
 
   for (std::size_t i = 0; i < data.Sticks.size(); ++i) {
     const std::size_t n = data.Sticks[i].Points.size();

@@ -6,6 +6,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "platform/Log.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -164,6 +165,44 @@ TEST_F(SoundManagerTest, TheFirstLoadedOfTwoInfosWithOneIdWins) {
   ASSERT_EQ(sm->soundInfos.size(), 2u) << "only the labelled infos";
   EXPECT_FLOAT_EQ(sm->GetSoundInfo("Click")->clipVolume, 0.3f);
   fs::remove_all(root);
+}
+
+TEST_F(SoundManagerTest, AnInfoOfUnknownTypeIsSkippedAndTheRestLoad) {
+  fs::path root = fs::temp_directory_path() / ("drovix-cliptype-" + std::to_string(::getpid()));
+  fs::create_directories(root / "audio" / "clips");
+  fs::copy_file(fs::path(DROVIX_TEST_ASSETS) / "audio/clips/Click.wav", root / "audio/clips/Click.wav",
+                fs::copy_options::overwrite_existing);
+  const std::pair<const char*, const char*> infos[] = {
+      {"a.json", R"({"id":"Song","clip":"clips/Click.wav","type":"music","labels":["AudioClip"]})"},
+      {"b.json", R"({"id":"Odd","clip":"clips/Click.wav","type":7,"labels":["AudioClip"]})"},
+      {"c.json", R"({"id":"Click","clip":"clips/Click.wav","type":0,"labels":["AudioClip"]})"},
+      {"d.json", R"({"id":"Loop","clip":"clips/Click.wav","type":1,"labels":["AudioClip"]})"},
+  };
+  for (const auto& [name, text] : infos) std::ofstream(root / "audio" / name) << text;
+  engine::SetAssetRoot(root.string());
+  std::vector<std::string> warnings;
+  auto previous = platform::SetLogSink([&](platform::LogLevel level, std::string_view sub, std::string_view msg) {
+    if (level == platform::LogLevel::Warning && sub == "SOUND") warnings.emplace_back(msg);
+  });
+  Boot();
+  Frames(20);
+  platform::SetLogSink(std::move(previous));
+  SoundManager* sm = SoundManager::Inst();
+  ASSERT_EQ(sm->soundInfos.size(), 2u);
+  EXPECT_NE(sm->GetSoundInfo("Click"), nullptr);
+  ASSERT_NE(sm->GetSoundInfo("Loop"), nullptr);
+  EXPECT_EQ(sm->GetSoundInfo("Loop")->type, SoundType::Music);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("unknown type \"music\""), std::string::npos) << warnings[0];
+  fs::remove_all(root);
+}
+
+TEST(ClipInfo, NestingBeyondTheBoundIsRefused) {
+  SoundManager::SoundInfo info;
+  std::string clip, error;
+  const std::string deep = "{\"id\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_FALSE(ParseClipInfo(deep, info, &clip, &error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -139,7 +139,16 @@ struct Broken {
   const char* reason;
 };
 
+// A level of n balls: the probe's 100,000-ball file took 24 GB to build.
+std::string LevelOfBalls(std::size_t n) {
+  std::string text = R"({"Border": [{"Points": [{"x": -1}, {"x": 1}]}], "Balls": [)";
+  for (std::size_t i = 0; i < n; ++i) text += i ? ",{}" : "{}";
+  return text + "]}";
+}
+
 const Broken kBroken[] = {
+    {LevelOfBalls(300), "300 balls (at most 256)"},
+    {LevelOfBalls(600000), "over the limit"},
     {std::nullopt, "file missing"},
     {"{\"Border\": [", "parse error"},
     {"[1, 2]", "root is an array"},

@@ -113,5 +113,57 @@ TEST(LevelValidate, NanInBuiltRecordIsRejected) {
   EXPECT_EQ(ValidateLevel(data), "Balls[0].Radius is not a finite number");
 }
 
+// n copies of item, comma separated.
+std::string Repeat(const std::string& item, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+  return out;
+}
+
+// The border and one more member.
+std::string Beside(const std::string& member) { return "{" + std::string(kBorder) + ", " + member + "}"; }
+
+// Each list at its limit passes; one more is refused, naming the list.
+TEST(LevelValidate, PieceCountsAreBounded) {
+  const struct {
+    std::string (*text)(std::size_t n);
+    std::size_t limit;
+    std::string reason;  // for limit + 1
+  } cases[] = {
+      {[](std::size_t n) { return R"({"Border": [{"Points": [)" + Repeat("{}", n) + "]}]}"; },
+       LevelLimits::kBorderPoints, "1025 border points (at most 1024)"},
+      {[](std::size_t n) { return Beside(R"("Sticks": [)" + Repeat(R"({"Points": [{}, {"x": 1}]})", n) + "]"); },
+       LevelLimits::kPins, "65 pins (at most 64)"},
+      {[](std::size_t n) { return Beside(R"("Balls": [)" + Repeat(R"({"Radius": 0.5})", n) + "]"); },
+       LevelLimits::kBalls, "257 balls (at most 256)"},
+      {[](std::size_t n) { return Beside(R"("Bombs": [)" + Repeat("{}", n) + "]"); },
+       LevelLimits::kBombs, "65 bombs (at most 64)"},
+      {[](std::size_t n) { return Beside(R"("Spikes": [)" + Repeat("{}", n) + "]"); },
+       LevelLimits::kSpikes, "65 spike blocks (at most 64)"},
+      {[](std::size_t n) { return Beside(R"("Rotators": [)" + Repeat("{}", n) + "]"); },
+       LevelLimits::kRotators, "65 rotators (at most 64)"},
+      {[](std::size_t n) { return Beside(R"("TutorialData": [)" + Repeat("{}", n) + "]"); },
+       LevelLimits::kHintSteps, "65 hint steps (at most 64)"},
+      {[](std::size_t n) { return Beside(R"("TutorialData": [{"Points": [)" + Repeat("{}", n) + "]}]"); },
+       LevelLimits::kPointsPerList, "TutorialData[0] has 65 points (at most 64)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(Validate(c.text(c.limit)), "");
+    EXPECT_EQ(Validate(c.text(c.limit + 1)), c.reason);
+  }
+}
+
+TEST(LevelValidate, TextLongerThanTheLimitIsNotParsed) {
+  std::string text = "{" + std::string(kBorder) + ", \"Pad\": \"";
+  text += std::string(LevelLimits::kTextBytes - text.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(text.size(), LevelLimits::kTextBytes);
+  EXPECT_TRUE(ParseLevel(text, "big").ok);
+  text.insert(text.size() - 2, "x");
+  const LevelParseResult r = ParseLevel(text, "big");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("over the limit"), std::string::npos) << r.error;
+}
+
 }  // namespace
 }  // namespace game

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+#include "platform/WorkerPool.h"
+
+namespace platform {
+namespace {
+
+// Task 1 never ends, task 3 kills its worker; the others answer at once. The
+// run still ends, each task is heard from once, and the workers that replace
+// the lost ones finish the rest.
+TEST(WorkerPool, AStuckTaskTimesOutAndTheRunGoesOn) {
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    std::map<std::size_t, std::pair<std::string, TaskEnd>> heard;
+    const auto start = std::chrono::steady_clock::now();
+    RunPoolWithLimit(
+        jobs, 6, 0.5,
+        [](std::size_t i) -> std::string {
+          if (i == 1)
+            for (;;) pause();
+          if (i == 3) _exit(3);
+          return "done " + std::to_string(i);
+        },
+        [&](std::size_t i, const std::string& out, TaskEnd end) {
+          EXPECT_TRUE(heard.emplace(i, std::pair{out, end}).second);
+        });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(heard.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+      const auto& [out, end] = heard[i];
+      const TaskEnd want = i == 1 ? TaskEnd::TimedOut : i == 3 ? TaskEnd::Died : TaskEnd::Finished;
+      EXPECT_EQ(end, want) << i;
+      EXPECT_EQ(out, want == TaskEnd::Finished ? "done " + std::to_string(i) : "") << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
