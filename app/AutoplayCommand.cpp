@@ -16,6 +16,16 @@
 namespace app {
 
 namespace {
+// Resident memory of this process, MB (0 where /proc is not there).
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void DrawBar(int done, int total) {
   constexpr int kWidth = 30;
   int filled = total > 0 ? done * kWidth / total : kWidth;
@@ -35,6 +45,9 @@ Runner AddAutoplayCommand(CLI::App& root) {
   cmd->add_option("--levels", play->levels, "Basic levels to win (challenges come on top)")->check(CLI::Range(1, 100000));
   cmd->add_flag("--watch-ads", play->watchAds, "Take every reward offered for an advert");
   cmd->add_option("--gap", play->gap, "Seconds between pin pulls")->check(CLI::Range(0.05f, 10.0f));
+  auto rssEvery = std::make_shared<int>(0);
+  cmd->add_option("--rss-every", *rssEvery, "Print the resident memory every N won levels (soak runs)")
+      ->check(CLI::Range(1, 100000));
 
   return [=]() -> int {
     AppServices services;
@@ -51,6 +64,9 @@ Runner AddAutoplayCommand(CLI::App& root) {
       result = game::Autoplay(runtime.world(), *play, [&](const game::AutoplayLevel& l, const game::AutoplayResult& r) {
         if (bar) std::fprintf(stderr, "\r\033[K");
         std::cout << l.mode << " " << l.number << " " << l.outcome << " coins " << l.coins << std::endl;
+        if (*rssEvery > 0 && l.mode == "basic" && l.outcome == "won" && r.basicWon % *rssEvery == 0)
+          std::cout << "rss after " << r.basicWon << " levels: " << static_cast<int>(ResidentMegabytes() * 10) / 10.0
+                    << " MB" << std::endl;
         if (bar) DrawBar(r.basicWon, play->levels);
       });
       runtime.world().Quit();
