@@ -2,6 +2,7 @@
 // Base of scene objects (nodes and components) and their weak, generational
 // handles. A handle resolves only while its object exists in the live world:
 // after the destroy flush, or once another world replaced it, alive() is false.
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
