@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <vector>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -45,10 +48,15 @@ struct Worker {
 // `others` are the pipes of workers already running: the child closes its
 // copies, or a worker would never see end-of-file when its sibling's pipe closes.
 Worker Spawn(const std::function<std::string(std::size_t)>& work, const std::vector<Worker>& others) {
-  int down[2], up[2];
-  if (pipe(down) != 0 || pipe(up) != 0) std::abort();
-  pid_t pid = fork();
-  if (pid < 0) std::abort();
+  int down[2] = {-1, -1}, up[2] = {-1, -1};
+  pid_t pid = -1;
+  if (pipe(down) == 0 && pipe(up) == 0) pid = fork();
+  if (pid < 0) {
+    // No processes here (the browser, node): the caller works in-process.
+    for (int fd : {down[0], down[1], up[0], up[1]})
+      if (fd >= 0) close(fd);
+    return Worker{};
+  }
   if (pid == 0) {
     for (const Worker& o : others) {
       if (o.toChild >= 0) close(o.toChild);
@@ -93,8 +101,15 @@ void RunPool(int jobs, std::size_t count, const std::function<std::string(std::s
     if (WriteAll(w.toChild, &index, sizeof index)) w.task = static_cast<std::int64_t>(next++);
   };
   for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
-    workers.push_back(Spawn(work, workers));
+    Worker w = Spawn(work, workers);
+    if (w.pid < 0) break;
+    workers.push_back(w);
     give(workers.back());
+  }
+  if (workers.empty()) {
+    LogWarning("POOL", "cannot start worker processes; running the tasks in this process");
+    for (std::size_t i = 0; i < count; ++i) done(i, work(i));
+    return;
   }
   while (finished < count) {
     std::vector<pollfd> fds;
@@ -125,7 +140,13 @@ void RunPool(int jobs, std::size_t count, const std::function<std::string(std::s
         ++finished;
         done(static_cast<std::size_t>(task), out);
       }
-      give(w);
+      if (w.pid >= 0) give(w);
+    }
+    // Workers that could not be replaced are gone; with none left, finish here.
+    std::erase_if(workers, [](const Worker& w) { return w.pid < 0; });
+    if (workers.empty()) {
+      LogWarning("POOL", "no worker processes left; running the rest in this process");
+      for (; next < count; ++next, ++finished) done(next, work(next));
     }
   }
   for (auto& w : workers) Stop(w);
