@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BadInput, PinWithCoincidentPointsHasNoHandle) {
   json record = FixtureJson("frame");
-  record["Sticks"] = {Line(9, {Pt(3, 5), Pt(3, 5)})};
+  record["Sticks"] = json::array({Line(9, {Pt(3, 5), Pt(3, 5)})});
   auto level = Open(record);
   auto* pin = level->Pin(9);
   ASSERT_NE(pin, nullptr);
@@ -131,7 +131,7 @@ class DestroyedBall : public BadInput, public ::testing::WithParamInterface<bool
 TEST_P(DestroyedBall, RestChecksEndWithTheBall) {
   const bool destroy = GetParam();
   json record = FixtureJson("column");
-  record["Balls"] = {record["Balls"][1]};  // one ball, resting on pin 2
+  record["Balls"] = json::array({record["Balls"][1]});  // one ball, resting on pin 2
   record["ChallengeOption"] = {{"ChallengeType", 0}, {"Value", 1}};
   auto level = Open(record, LevelOptions::Challenge(0));
   auto balls = level->Balls();

@@ -151,7 +151,7 @@ TEST_P(PinAngles, PinAndHandleTurnTowardsTheHandleEnd) {
   const PinCase& c = GetParam();
   json level = FixtureJson("frame");
   // Points off the scene plane: the handle still sits in front of the pins.
-  level["Sticks"] = {Line(1, {Pt(0, 0, 3), Pt(c.handleEnd.x, c.handleEnd.y, 3)})};
+  level["Sticks"] = json::array({Line(1, {Pt(0, 0, 3), Pt(c.handleEnd.x, c.handleEnd.y, 3)})});
   auto built = Build(level);
   auto* pin = built->Pin(1);
   ASSERT_NE(pin, nullptr);

@@ -144,7 +144,7 @@ TEST_F(LevelOutcome, GreyBallInTheBasketLosesAndTheNextGreyOneGoesSilently) {
 
 TEST_F(LevelOutcome, GreyBallTouchingAColouredOneTakesItsOwnColourAndCanWin) {
   json record = FixtureJson("column");
-  record["Sticks"] = {record["Sticks"][0]};
+  record["Sticks"] = json::array({record["Sticks"][0]});
   // A grey ball resting on a coloured one.
   json grey = Ball(0, -1.1f, 0.5f, false);
   grey["Color"] = {{"r", 0.2}, {"g", 0.9}, {"b", 0.3}, {"a", 1}};

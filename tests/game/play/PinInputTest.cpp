@@ -20,7 +20,7 @@ class PinInput : public ::testing::Test {
   // A level with one pin from the origin to handleEnd.
   std::unique_ptr<PlayLevel> OnePin(Vec3 tip, Vec3 handleEnd) {
     json record = FixtureJson("frame");
-    record["Sticks"] = {Line(1, {Pt(tip.x, tip.y), Pt(handleEnd.x, handleEnd.y)})};
+    record["Sticks"] = json::array({Line(1, {Pt(tip.x, tip.y), Pt(handleEnd.x, handleEnd.y)})});
     assets.BasicJson(1, record);
     auto level = std::make_unique<PlayLevel>(assets);
     EXPECT_TRUE(level->Build());
