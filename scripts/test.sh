@@ -13,3 +13,8 @@ xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset dev -j"$jobs"
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 ./build/release/app/drovix levels validate --jobs "$jobs"
+
+# The browser build: the wasm test suites under node (the level check on wasm and
+# the headless-chromium run are switched on with DROVIX_WEB_VALIDATE=1 and
+# DROVIX_WEB_E2E=1; see scripts/web-test.sh). The dependency prefix is cached.
+DROVIX_JOBS="$jobs" bash scripts/web-test.sh

@@ -38,6 +38,7 @@ struct WebGame {
   frontend::DesktopShell shell;
   std::unique_ptr<game::GameRuntime> runtime;
   double lastMs = 0;
+  bool drawn = false;  // the first frame is on the canvas
   bool ready = false;
   // Game work per frame (events, tick, drawing), for the page's figures.
   long frames = 0;
@@ -88,6 +89,12 @@ void Step() {
   ++g->frames;
   g->workMs += spent;
   if (spent > g->worstMs) g->worstMs = spent;
+  if (!g->drawn) {
+    g->drawn = true;
+    EM_ASM({
+      if (Module.drovixOnFirstFrame) Module.drovixOnFirstFrame();
+    });
+  }
   // Ready once the home screen's PLAY button is on screen and drawn.
   if (!g->ready && web::FindActiveNode(world, "PlayBtn")) {
     g->ready = true;

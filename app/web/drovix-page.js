@@ -57,6 +57,7 @@
       });
     },
     drovixSynced: function () { return !syncing && !again; },
+    drovixOnFirstFrame: function () { window.drovixFirstFrameAt = performance.now(); },
     drovixOnReady: function () {
       fill.style.width = '100%';
       loading.style.display = 'none';

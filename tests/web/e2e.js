@@ -73,7 +73,11 @@ async function load(page, url) {
     console.log(consoleLines.join('\n'));
     throw e;
   }
-  return { readyMs: await page.evaluate(() => window.drovixReadyAt), consoleLines };
+  return {
+    readyMs: await page.evaluate(() => window.drovixReadyAt),
+    firstFrameMs: await page.evaluate(() => window.drovixFirstFrameAt),
+    consoleLines,
+  };
 }
 
 function isGreen([r, g, b]) { return g > r + 40 && g > b + 40; }
@@ -133,12 +137,14 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/drovix.html`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovix-e2e-'));
   log(`serving ${buildDir} at ${url}; profile ${profile}`);
+  let context = null;
   try {
-    let context = await launch(profile);
+    context = await launch(profile);
     let page = context.pages()[0] || (await context.newPage());
     const first = await load(page, url);
     figures.firstPlayableMs = Math.round(first.readyMs);
-    log(`first playable frame after ${figures.firstPlayableMs} ms`);
+    figures.firstFrameMs = Math.round(first.firstFrameMs);
+    log(`first frame after ${figures.firstFrameMs} ms, first playable frame (PLAY on the home screen) after ${figures.firstPlayableMs} ms`);
     await playToLevelTwo(page);
     await context.close();
 
@@ -157,7 +163,10 @@ async function main() {
     await page.waitForTimeout(400);
     await shot(page, 'reload-level-2');
     await context.close();
+    context = null;
   } finally {
+    // A failed run leaves the browser open: close it first, so the profile can go.
+    if (context) await context.close().catch(() => {});
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
