@@ -2,14 +2,26 @@
 # source packages, the compile and link flags, and the libraries under the
 # names the native build gets from pkg-config.
 
+# DROVIX_WEB_PREFIX names a prefix of your own; otherwise the script builds
+# (or finds in its cache) the one for the current package versions, on every
+# configure, so a deleted or outdated prefix is made again.
 if(NOT DROVIX_WEB_PREFIX)
-  # Builds the prefix on first use (cached outside the clone) and names it.
   execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/web-deps.sh
                   OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "web: the dependency prefix could not be built (scripts/web-deps.sh)")
   endif()
-  set(DROVIX_WEB_PREFIX "${prefix}" CACHE PATH "The WebAssembly dependency prefix")
+  if(DROVIX_WEB_LAST_PREFIX AND NOT DROVIX_WEB_LAST_PREFIX STREQUAL prefix)
+    # Results found in the old prefix must be looked up again.
+    get_cmake_property(cached CACHE_VARIABLES)
+    foreach(v IN LISTS cached)
+      if("${${v}}" MATCHES "^${DROVIX_WEB_LAST_PREFIX}")
+        unset(${v} CACHE)
+      endif()
+    endforeach()
+  endif()
+  set(DROVIX_WEB_LAST_PREFIX "${prefix}" CACHE INTERNAL "")
+  set(DROVIX_WEB_PREFIX "${prefix}")
 endif()
 message(STATUS "web: dependency prefix ${DROVIX_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${DROVIX_WEB_PREFIX}")
