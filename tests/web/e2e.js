@@ -162,6 +162,17 @@ async function main() {
     await waitFor(page, 'level 2 after the reload', () => window.drovix.uiText('LevelTxt') === 'LEVEL 2');
     await page.waitForTimeout(400);
     await shot(page, 'reload-level-2');
+
+    // The browser's back is the game's back key: from the level to the home screen;
+    // there the Escape key (the desktop's back key) asks whether to quit.
+    await page.goBack();
+    await waitFor(page, 'the home screen after the browser back', () => !!window.drovix.uiRect('PlayBtn'));
+    await page.waitForTimeout(300);
+    await shot(page, 'back-home');
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the quit question after Escape', () => !!window.drovix.uiRect('ExitPopUp'));
+    await page.waitForTimeout(400);
+    await shot(page, 'escape-quit-question');
     await context.close();
     context = null;
   } finally {
