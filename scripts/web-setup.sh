@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs, only when missing: emscripten, node
 # and npm, Debian's chromium, the tools that unpack and prepare Debian source
-# packages, and playwright-core (npm) for the browser tests. Prints the
-# node_modules folder that holds playwright-core.
+# packages, fonttools (to cut the fonts down), and playwright-core (npm) for
+# the browser tests. Prints the node_modules folder that holds playwright-core.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="${DROVIX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/drovix-web}"
 
-PACKAGES=(emscripten chromium dpkg-dev tcl fonts-dejavu-core cmake make pkg-config xz-utils)
+PACKAGES=(emscripten chromium dpkg-dev tcl fonts-dejavu-core fonttools cmake make pkg-config xz-utils)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then missing+=("$p"); fi
