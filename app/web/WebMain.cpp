@@ -42,7 +42,7 @@ struct WebGame {
   bool ready = false;
   // Game work per frame (events, tick, drawing), for the page's figures.
   long frames = 0;
-  double workMs = 0, worstMs = 0;
+  double workMs = 0, worstMs = 0, drawMs = 0;
 };
 WebGame* g = nullptr;
 
@@ -88,6 +88,7 @@ void Step() {
   const double spent = emscripten_get_now() - now;
   ++g->frames;
   g->workMs += spent;
+  g->drawMs += g->shell.lastDrawSeconds() * 1000.0;
   if (spent > g->worstMs) g->worstMs = spent;
   if (!g->drawn) {
     g->drawn = true;
@@ -163,15 +164,18 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_ui_text(const char* name) {
   return Hand(out + "\"");
 }
 
-/// JSON {level, frames, meanWorkMs, worstWorkMs}; the work figures restart.
+/// JSON {level, frames, meanWorkMs, worstWorkMs, meanDrawMs}: the work per frame
+/// (events, tick, drawing) and the drawing part of it; the figures restart.
 EMSCRIPTEN_KEEPALIVE const char* drovix_stats() {
   if (!g) return Hand("null");
-  char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "{\"level\":%d,\"frames\":%ld,\"meanWorkMs\":%.3f,\"worstWorkMs\":%.3f}",
-                static_cast<int>(game::GeneralDataManager::LevelNumber()), g->frames,
-                g->frames ? g->workMs / static_cast<double>(g->frames) : 0.0, g->worstMs);
+  char buffer[240];
+  const double n = g->frames ? static_cast<double>(g->frames) : 1.0;
+  std::snprintf(buffer, sizeof buffer,
+                "{\"level\":%d,\"frames\":%ld,\"meanWorkMs\":%.3f,\"worstWorkMs\":%.3f,\"meanDrawMs\":%.3f}",
+                static_cast<int>(game::GeneralDataManager::LevelNumber()), g->frames, g->workMs / n, g->worstMs,
+                g->drawMs / n);
   g->frames = 0;
-  g->workMs = g->worstMs = 0;
+  g->workMs = g->worstMs = g->drawMs = 0;
   return Hand(buffer);
 }
 

@@ -21,6 +21,7 @@ struct DesktopShell::Impl {
   PointerMapper mapper;
   bool videoInit = false;
   bool closeRequested = false;
+  double lastDrawSeconds = 0;
 
   void UpdateGeometry(engine::World& world) {
     int pw = 0, ph = 0, ow = 0, oh = 0;
@@ -48,6 +49,13 @@ struct DesktopShell::Impl {
   }
 
   void Draw(engine::World& world) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    DrawScene(world);
+    lastDrawSeconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+
+  void DrawScene(engine::World& world) {
     SDL_RenderSetViewport(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
@@ -72,6 +80,7 @@ bool DesktopShell::isOpen() const { return impl_->window != nullptr; }
 bool DesktopShell::closeRequested() const { return impl_->closeRequested; }
 PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
 Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
+double DesktopShell::lastDrawSeconds() const { return impl_->lastDrawSeconds; }
 
 double DesktopShell::PacingRate(int targetFrameRate, double displayRate) {
   if (displayRate <= 0) displayRate = 60;
