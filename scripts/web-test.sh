@@ -16,7 +16,7 @@ phase() { echo "web-test: $1 ($(( $(date +%s) - t0 )) s so far)"; }
 cmake --preset web >/dev/null
 phase "configured (dependency prefix ready)"
 suites=(platform_tests engine_tests physics_tests level_tests flow_tests audio_tests play_tests)
-cmake --build --preset web -j"$jobs" --target drovix_page drovix "${suites[@]}"
+cmake --build --preset web -j"$jobs" --target drovix_web_checks
 phase "built"
 
 failed=0

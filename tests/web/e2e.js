@@ -34,6 +34,25 @@ async function launch(profile) {
   });
 }
 
+// A browser without WebAssembly gets a readable message instead of a blank page.
+async function withoutWebAssembly(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovix-e2e-nowasm-'));
+  const context = await launch(profile);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    // As in a browser that lacks it or has it switched off by policy.
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(url);
+    await waitFor(page, 'the no-WebAssembly message', () => !!window.drovixError, null, 10000);
+    const text = await page.locator('#error').innerText();
+    if (!(await page.locator('#error').isVisible()) || !/WebAssembly/.test(text)) fail(`no readable message: "${text}"`);
+    await shot(page, 'no-webassembly');
+  } finally {
+    await context.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function shot(page, name) {
   const file = path.join(outDir, `${String(++step).padStart(2, '0')}-${name}.png`);
   const png = await page.screenshot({ path: file });
@@ -139,6 +158,7 @@ async function main() {
   log(`serving ${buildDir} at ${url}; profile ${profile}`);
   let context = null;
   try {
+    await withoutWebAssembly(url);
     context = await launch(profile);
     let page = context.pages()[0] || (await context.newPage());
     const first = await load(page, url);
