@@ -26,10 +26,12 @@ SOURCES=(
 
 log() { echo "web-deps: $*" >&2; }
 
-candidate() { apt-cache policy "$1" | awk '/Candidate:/ {print $2; exit}'; }
-
 key_text() {
-  for entry in "${SOURCES[@]}"; do echo "${entry%%:*}=$(candidate "${entry##*:}")"; done
+  local binaries=()
+  for entry in "${SOURCES[@]}"; do binaries+=("${entry##*:}"); done
+  # One apt-cache call: the versions name the sources the prefix is built from.
+  apt-cache policy "${binaries[@]}" | awk '/^[^ ].*:$/ {name = $1} /Candidate:/ {print name " " $2}'
+  printf '%s\n' "${SOURCES[@]}"
   emcc --version | head -1
   sha256sum "$here/web-deps.sh" | cut -d' ' -f1
 }
