@@ -30,8 +30,9 @@ done
 phase "wasm suites run"
 
 if [ "${DROVIX_WEB_VALIDATE:-0}" = 1 ]; then
+  # No fork() here: two jobs check that the pool falls back to working in-process.
   # The progress bar redraws one line; keep only the verdicts.
-  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 1 2>&1 | tr '\r' '\n' | grep -v '^\['; then
+  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 2 2>&1 | tr '\r' '\n' | grep -v '^\['; then
     echo "web-test: levels validate FAILED on the wasm build"
     failed=1
   fi
