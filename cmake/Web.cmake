@@ -31,7 +31,8 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${DROVIX_WEB_PREFIX}")
 set(ENV{NODE_PATH} /usr/share/nodejs)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/web-node.sh" CACHE FILEPATH "" FORCE)
 
-add_compile_options(-fexceptions)
+# libc++ 13 has only the Coroutines TS header (see engine/Coroutine.h).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 # SDL 2.26's audio calls these library functions from JS. A response file
 # carries the '$' names: CMake's link scripts would double them.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
