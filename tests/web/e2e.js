@@ -113,6 +113,10 @@ async function playToLevelTwo(page) {
     fail('no letterbox beside the game area');
   await click(page, center(play));
 
+  // Sound goes through SDL to Web Audio: its context runs once the player has clicked.
+  await waitFor(page, 'a running audio context',
+    () => !!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'), null, 5000);
+
   // Level 1 is playable once its pin handle is on screen.
   await waitFor(page, 'level 1', () => window.drovix.uiText('LevelTxt') === 'LEVEL 1' && window.drovix.pinHandles().length > 0);
   await page.waitForTimeout(400);
