@@ -71,6 +71,15 @@ void Step() {
   g->lastMs = now;
   engine::World& world = g->runtime->world();
   g->shell.Frame(world, static_cast<float>(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt));
+  if (world.quitRequested()) {
+    // A page cannot close its tab: stop the frames, keep the progress, say so.
+    emscripten_cancel_main_loop();
+    EM_ASM({
+      if (Module.drovixSync) Module.drovixSync();
+      if (Module.drovixClosed) Module.drovixClosed();
+    });
+    return;
+  }
   const double spent = emscripten_get_now() - now;
   ++g->frames;
   g->workMs += spent;

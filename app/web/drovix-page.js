@@ -65,6 +65,13 @@
       window.drovixReady = true;
     },
     drovixFail: fail,
+    drovixClosed: function () {
+      status.textContent = 'Drovix has closed. Reload the page to play again.';
+      status.style.display = 'block';
+      document.getElementById('bar').style.display = 'none';
+      loading.style.display = 'flex';
+      window.drovixClosed = true;
+    },
   };
 
   // Keeps one history entry of our own, so the browser's back is the game's back key.

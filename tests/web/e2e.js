@@ -197,6 +197,11 @@ async function main() {
     await waitFor(page, 'the quit question after Escape', () => !!window.drovix.uiRect('ExitPopUp'));
     await page.waitForTimeout(400);
     await shot(page, 'escape-quit-question');
+    // YES: the page stops the game and says so; the progress stays saved.
+    await click(page, center(await uiRect(page, 'YesBtn')));
+    await waitFor(page, 'the closed message', () => window.drovixClosed === true);
+    await waitFor(page, 'the store copied to IndexedDB', () => window.drovix.synced());
+    await shot(page, 'closed');
     await context.close();
     context = null;
   } finally {
