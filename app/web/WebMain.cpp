@@ -38,7 +38,7 @@ void SyncStore() {
   });
 }
 
-bool InstallServices(WebGame& game) {
+void InstallServices(WebGame& game) {
   app::CommonOptions options;
   options.assets = "/assets";
   app::ApplyAssetsAndSeed(options);
@@ -62,7 +62,6 @@ bool InstallServices(WebGame& game) {
   s.appInfo.version = DROVIX_VERSION;
   if (game.settings->Has("packageId")) s.appInfo.packageId = game.settings->Get("packageId");
   platform::Install(s);
-  return true;
 }
 
 void Step() {
@@ -101,7 +100,6 @@ void Step() {
 }
 
 }  // namespace
-
 
 int main() {
   g = new WebGame();
