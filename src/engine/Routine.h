@@ -10,7 +10,7 @@
 //
 // A routine runs synchronously up to its first wait inside StartCoroutine; it
 // is owned by the component that started it and ends quietly with it.
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -26,13 +26,13 @@ class Routine {
     double seconds = 0;
     std::function<bool()> condition;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

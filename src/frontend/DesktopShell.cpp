@@ -23,6 +23,7 @@ struct DesktopShell::Impl {
   PointerMapper mapper;
   bool videoInit = false;
   bool closeRequested = false;
+  double lastDrawSeconds = 0;
 
   void UpdateGeometry(engine::World& world) {
     int pw = 0, ph = 0, ow = 0, oh = 0;
@@ -49,7 +50,12 @@ struct DesktopShell::Impl {
     }
   }
 
-  void Draw(engine::World& world) { DrawLetterboxed(*renderer, world, mapper.area()); }
+  void Draw(engine::World& world) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    DrawLetterboxed(*renderer, world, mapper.area());
+    lastDrawSeconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+  }
 
   double DisplayRate() const {
     SDL_DisplayMode mode;
@@ -67,6 +73,7 @@ bool DesktopShell::closeRequested() const { return impl_->closeRequested; }
 void DesktopShell::RequestClose() { impl_->closeRequested = true; }
 PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
 Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
+double DesktopShell::lastDrawSeconds() const { return impl_->lastDrawSeconds; }
 
 double DesktopShell::PacingRate(int targetFrameRate, double displayRate) {
   if (displayRate <= 0) displayRate = 60;

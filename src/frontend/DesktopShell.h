@@ -58,6 +58,8 @@ class DesktopShell {
   /// world.time().targetFrameRate.
   static double PacingRate(int targetFrameRate, double displayRate);
   Renderer* renderer();
+  /// Seconds the last frame spent drawing the scene (its render step).
+  double lastDrawSeconds() const;
 
  private:
   struct Impl;

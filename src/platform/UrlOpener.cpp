@@ -1,7 +1,9 @@
 // xdg-open, started directly with an argument vector: the URL is one argv
 // element, so nothing in it is ever read by a shell.
+#if !defined(__EMSCRIPTEN__)
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cctype>
@@ -14,7 +16,9 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace platform {
 namespace {
@@ -29,6 +33,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // The child's exit status arrives later; a thread per URL waits for it so no
 // zombie is left and the caller never blocks.
 void ReapInBackground(pid_t pid) {
@@ -46,6 +51,7 @@ void ReapInBackground(pid_t pid) {
     }
   }).detach();
 }
+#endif
 
 }  // namespace
 
@@ -70,7 +76,11 @@ bool XdgUrlOpener::Open(const std::string& url) {
     LogWarning(kSub, "refused to open a URL that is not http, https or mailto: " + url);
     return false;
   }
-
+#if defined(__EMSCRIPTEN__)
+  // No processes in the browser: the web entry installs its own opener.
+  LogWarning(kSub, "xdg-open is not available here: " + url);
+  return false;
+#else
   posix_spawnattr_t attr;
   if (posix_spawnattr_init(&attr) != 0) {
     LogError(kSub, "cannot prepare to start xdg-open");
@@ -102,6 +112,7 @@ bool XdgUrlOpener::Open(const std::string& url) {
     LogWarning(kSub, std::string("xdg-open started but cannot be waited for: ") + e.what());
   }
   return true;
+#endif
 }
 
 }  // namespace platform

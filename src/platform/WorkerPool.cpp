@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <vector>
+
+#include "platform/Log.h"
 
 namespace platform {
 namespace {
@@ -51,10 +54,15 @@ struct Worker {
 // `others` are the pipes of workers already running: the child closes its
 // copies, or a worker would never see end-of-file when its sibling's pipe closes.
 Worker Spawn(const std::function<std::string(std::size_t)>& work, const std::vector<Worker>& others) {
-  int down[2], up[2];
-  if (pipe(down) != 0 || pipe(up) != 0) std::abort();
-  pid_t pid = fork();
-  if (pid < 0) std::abort();
+  int down[2] = {-1, -1}, up[2] = {-1, -1};
+  pid_t pid = -1;
+  if (pipe(down) == 0 && pipe(up) == 0) pid = fork();
+  if (pid < 0) {
+    // No processes here (the browser, node): the caller works in-process.
+    for (int fd : {down[0], down[1], up[0], up[1]})
+      if (fd >= 0) close(fd);
+    return Worker{};
+  }
   if (pid == 0) {
     for (const Worker& o : others) {
       if (o.toChild >= 0) close(o.toChild);
@@ -112,8 +120,15 @@ void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
     }
   };
   for (int j = 0; j < jobs && static_cast<std::size_t>(j) < count; ++j) {
-    workers.push_back(Spawn(work, workers));
+    Worker w = Spawn(work, workers);
+    if (w.pid < 0) break;
+    workers.push_back(w);
     give(workers.back());
+  }
+  if (workers.empty()) {
+    LogWarning("POOL", "cannot start worker processes; running the tasks in this process");
+    for (std::size_t i = 0; i < count; ++i) done(i, work(i), TaskEnd::Finished);
+    return;
   }
   while (finished < count) {
     // Wake in time for the first deadline.
@@ -164,7 +179,13 @@ void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
         ++finished;
         done(static_cast<std::size_t>(task), out, ok ? TaskEnd::Finished : TaskEnd::Died);
       }
-      give(w);
+      if (w.pid >= 0) give(w);
+    }
+    // Workers that could not be replaced are gone; with none left, finish here.
+    std::erase_if(workers, [](const Worker& w) { return w.pid < 0; });
+    if (workers.empty()) {
+      LogWarning("POOL", "no worker processes left; running the rest in this process");
+      for (; next < count; ++next, ++finished) done(next, work(next), TaskEnd::Finished);
     }
   }
   for (auto& w : workers) Stop(w);

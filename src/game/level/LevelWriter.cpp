@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/level/FloatText.h"
 #include "game/level/LevelParser.h"
 #include "game/level/LevelSchema.h"
 
@@ -17,9 +18,13 @@ void AppendFloat(std::string& out, float value) {
     out += "null";
     return;
   }
+#if defined(__cpp_lib_to_chars)
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, ec == std::errc{} ? end : buffer);
+#else
+  out += ShortestFloatText(value);
+#endif
 }
 
 void AppendRecord(std::string& out, const RecordDesc& desc, const void* record) {

@@ -1,0 +1,37 @@
+#pragma once
+// The browser game's state, shared by the entry (WebMain.cpp) and the page's
+// hooks (PageHooks.cpp).
+#include <memory>
+
+#include "frontend/DesktopShell.h"
+#include "frontend/SdlUrlOpener.h"
+#include "game/scene/GameRuntime.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+namespace web {
+
+/// Everything lives for the page's lifetime: main returns while the browser
+/// keeps calling Step.
+struct WebGame {
+  std::unique_ptr<platform::KeyValueStore> store;
+  std::unique_ptr<platform::Settings> settings;
+  platform::SystemClock clock;
+  platform::FixedReachability reachability{true};
+  frontend::SdlUrlOpener opener;
+  platform::RecordingHaptics haptics;
+  frontend::DesktopShell shell;
+  std::unique_ptr<game::GameRuntime> runtime;
+  double lastMs = 0;
+  bool drawn = false;  // the first frame is on the canvas
+  bool ready = false;
+  // Game work per frame (events, tick, drawing), for the page's figures.
+  long frames = 0;
+  double workMs = 0, worstMs = 0, drawMs = 0;
+};
+/// The page's one game, made by main; null before.
+extern WebGame* g;
+
+}  // namespace web

@@ -1,0 +1,122 @@
+// The browser entry: the same game and front end as the desktop, driven by the
+// browser's animation frames, with the store on IndexedDB (IDBFS at /data).
+#include <emscripten.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "../AppServices.h"
+#include "SceneProbe.h"
+#include "WebGame.h"
+#include "SyncedStore.h"
+#include "engine/Audio.h"
+#include "engine/World.h"
+#include "engine/ui/Widgets.h"
+#include "frontend/DesktopShell.h"
+#include "frontend/SdlAudioDevice.h"
+#include "frontend/SdlUrlOpener.h"
+#include "frontend/TtfTextMetrics.h"
+#include "game/scene/GameRuntime.h"
+#include "platform/Log.h"
+
+namespace web {
+WebGame* g = nullptr;
+}  // namespace web
+
+using web::g;
+using web::WebGame;
+
+namespace {
+
+constexpr const char* kDataDir = "/data";  // IDBFS, mounted and loaded by the page before main
+
+void SyncStore() {
+  EM_ASM({
+    if (Module.drovixSync) Module.drovixSync();
+  });
+}
+
+void InstallServices(WebGame& game) {
+  app::CommonOptions options;
+  options.assets = "/assets";
+  app::ApplyAssetsAndSeed(options);
+  auto sqlite = platform::OpenSqliteStore(std::string(kDataDir) + "/prefs.sqlite3");
+  if (!sqlite) {
+    platform::LogWarning("STORE", "cannot open the store; progress lives only for this visit");
+    sqlite = platform::MakeMemoryStore();
+  }
+  game.store = std::make_unique<web::SyncedStore>(std::move(sqlite), SyncStore);
+  std::string error;
+  auto loaded = platform::Settings::LoadFile("/assets/settings.json", &error);
+  if (!loaded) platform::LogWarning("SETTINGS", "cannot read settings.json: " + error + "; using none");
+  game.settings = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
+  platform::Services s;
+  s.store = game.store.get();
+  s.settings = game.settings.get();
+  s.clock = &game.clock;
+  s.reachability = &game.reachability;
+  s.urlOpener = &game.opener;
+  s.haptics = &game.haptics;
+  s.appInfo.version = DROVIX_VERSION;
+  if (game.settings->Has("packageId")) s.appInfo.packageId = game.settings->Get("packageId");
+  platform::Install(s);
+}
+
+void Step() {
+  const double now = emscripten_get_now();
+  const double dt = g->lastMs > 0 ? (now - g->lastMs) / 1000.0 : 1.0 / 60.0;
+  g->lastMs = now;
+  engine::World& world = g->runtime->world();
+  g->shell.Frame(world, static_cast<float>(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt));
+  if (world.quitRequested()) {
+    // A page cannot close its tab: stop the frames, keep the progress, say so.
+    emscripten_cancel_main_loop();
+    EM_ASM({
+      if (Module.drovixSync) Module.drovixSync();
+      if (Module.drovixClosed) Module.drovixClosed();
+    });
+    return;
+  }
+  const double spent = emscripten_get_now() - now;
+  ++g->frames;
+  g->workMs += spent;
+  g->drawMs += g->shell.lastDrawSeconds() * 1000.0;
+  if (spent > g->worstMs) g->worstMs = spent;
+  if (!g->drawn) {
+    g->drawn = true;
+    EM_ASM({
+      if (Module.drovixOnFirstFrame) Module.drovixOnFirstFrame();
+    });
+  }
+  // Ready once the home screen's PLAY button is on screen and drawn.
+  if (!g->ready && web::FindActiveNode(world, "PlayBtn")) {
+    g->ready = true;
+    EM_ASM({
+      if (Module.drovixOnReady) Module.drovixOnReady();
+    });
+  }
+}
+
+}  // namespace
+
+int main() {
+  g = new WebGame();
+  InstallServices(*g);
+  std::string error;
+  frontend::ShellOptions options;
+  options.vsync = false;  // the browser paces the frames
+  if (!g->shell.Open(options, &error)) {
+    platform::LogError("WEB", "cannot open the canvas: " + error);
+    EM_ASM({
+      if (Module.drovixFail) Module.drovixFail(UTF8ToString($0));
+    }, error.c_str());
+    return 1;
+  }
+  engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
+  engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
+  g->runtime = std::make_unique<game::GameRuntime>();
+  emscripten_set_main_loop(Step, 0, 0);
+  return 0;
+}

@@ -1,0 +1,115 @@
+// The page around the game: loading bar, IndexedDB-backed data folder,
+// browser back as the game's back key, the ready signal for tests.
+(function () {
+  'use strict';
+  var loading = document.getElementById('loading');
+  var fill = document.getElementById('fill');
+  var status = document.getElementById('status');
+
+  function fail(message) {
+    document.getElementById('bar').style.display = 'none';
+    status.style.display = 'none';
+    var box = document.getElementById('error');
+    box.textContent = message;
+    box.style.display = 'block';
+    loading.style.display = 'flex';
+    window.drovixError = message;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('Drovix needs WebAssembly, which this browser does not offer (or has switched off). ' +
+         'Please open the game in a current browser.');
+    return;
+  }
+
+  var syncing = false, again = false;
+  var canvas = document.getElementById('canvas');
+  var Module = window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      // "Downloading data... (loaded/total)"
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+      else if (text) status.textContent = text;
+    },
+    onAbort: function (what) { fail('Drovix stopped: ' + what); },
+    preRun: [function () {
+      // The saved progress: loaded from IndexedDB before the game starts.
+      FS.mkdir('/data');
+      FS.mount(IDBFS, {}, '/data');
+      Module.addRunDependency('drovix-data');
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('STORE: cannot load the saved progress: ' + err);
+        Module.removeRunDependency('drovix-data');
+      });
+    }],
+    // Copies the data folder to IndexedDB; calls made while a copy runs are
+    // folded into one more copy after it.
+    drovixSync: function () {
+      if (syncing) { again = true; return; }
+      syncing = true;
+      FS.syncfs(false, function (err) {
+        syncing = false;
+        if (err) console.warn('STORE: cannot save the progress: ' + err);
+        if (again) { again = false; Module.drovixSync(); }
+      });
+    },
+    drovixSynced: function () { return !syncing && !again; },
+    drovixOnFirstFrame: function () { window.drovixFirstFrameAt = performance.now(); },
+    drovixOnReady: function () {
+      fill.style.width = '100%';
+      loading.style.display = 'none';
+      window.drovixReadyAt = performance.now();
+      window.drovixReady = true;
+    },
+    drovixFail: fail,
+    drovixClosed: function () {
+      status.textContent = 'Drovix has closed. Reload the page to play again.';
+      status.style.display = 'block';
+      document.getElementById('bar').style.display = 'none';
+      loading.style.display = 'flex';
+      window.drovixClosed = true;
+    },
+  };
+
+  // Keeps one history entry of our own, so the browser's back is the game's back key.
+  history.pushState({ drovix: true }, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({ drovix: true }, '');
+    if (Module._drovix_back) Module._drovix_back();
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && window.FS) Module.drovixSync();
+  });
+  window.addEventListener('pagehide', function () { if (window.FS) Module.drovixSync(); });
+
+  // Test and tool hooks: where named scene nodes are, in CSS pixels of the page.
+  function toPage(json) {
+    var r = JSON.parse(json);
+    if (!r) return null;
+    var box = canvas.getBoundingClientRect();
+    var sx = box.width / canvas.width, sy = box.height / canvas.height;
+    return { x: box.left + r.x * sx, y: box.top + r.y * sy, w: r.w * sx, h: r.h * sy };
+  }
+  window.drovix = {
+    uiRect: function (name) { return toPage(Module.ccall('drovix_ui_rect', 'string', ['string'], [name])); },
+    worldPoint: function (name) { return toPage(Module.ccall('drovix_world_point', 'string', ['string'], [name])); },
+    pinHandles: function () {
+      return JSON.parse(Module.ccall('drovix_pin_handles', 'string', [], []))
+        .map(function (h) { return { pin: h.pin, at: toPage(JSON.stringify(h.rect)) }; });
+    },
+    uiText: function (name) { return JSON.parse(Module.ccall('drovix_ui_text', 'string', ['string'], [name])); },
+    stats: function () { return JSON.parse(Module.ccall('drovix_stats', 'string', [], [])); },
+    synced: function () { return Module.drovixSynced(); },
+  };
+
+  var template = document.getElementById('game-script');
+  var src = /src="([^"]+)"/.exec(template.innerHTML);
+  var script = document.createElement('script');
+  script.src = src ? src[1] : 'drovix.js';
+  script.async = true;
+  script.onerror = function () { fail('The game files could not be loaded.'); };
+  document.body.appendChild(script);
+})();

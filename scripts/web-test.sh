@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The browser build's checks: builds the web preset, runs the engine,
+# platform, level, flow, audio and play suites as WebAssembly under node, then
+# (when switched on) `drovix levels validate` under node and the end-to-end
+# run in headless chromium. Screenshots and figures go to build/web/e2e/.
+#   DROVIX_WEB_VALIDATE=1  also validate the shipped levels on the wasm build
+#   DROVIX_WEB_E2E=1       also run the browser end-to-end test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+modules="$(bash scripts/web-setup.sh)"
+jobs="${DROVIX_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
+export NODE_PATH=/usr/share/nodejs
+t0=$(date +%s)
+phase() { echo "web-test: $1 ($(( $(date +%s) - t0 )) s so far)"; }
+
+cmake --preset web >/dev/null
+phase "configured (dependency prefix ready)"
+suites=(platform_tests engine_tests physics_tests level_tests flow_tests audio_tests play_tests)
+cmake --build --preset web -j"$jobs" --target drovix_web_checks
+phase "built"
+
+failed=0
+for suite in "${suites[@]}"; do
+  program="$(find build/web/tests -name "$suite.js" | head -1)"
+  if ! scripts/web-node.sh "$program" --gtest_brief=1; then
+    echo "web-test: $suite FAILED under node"
+    failed=1
+  fi
+done
+phase "wasm suites run"
+
+if [ "${DROVIX_WEB_VALIDATE:-0}" = 1 ]; then
+  # No fork() here: two jobs check that the pool falls back to working in-process.
+  # The progress bar redraws one line; keep only the verdicts.
+  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 2 2>&1 | tr '\r' '\n' | grep -v '^\['; then
+    echo "web-test: levels validate FAILED on the wasm build"
+    failed=1
+  fi
+  phase "levels validated on wasm"
+fi
+
+if [ "${DROVIX_WEB_E2E:-0}" = 1 ]; then
+  if ! NODE_PATH="$modules" node tests/web/e2e.js build/web build/web/e2e; then
+    echo "web-test: the browser end-to-end run FAILED (screenshots in build/web/e2e)"
+    failed=1
+  fi
+  phase "browser end-to-end run"
+fi
+exit "$failed"
