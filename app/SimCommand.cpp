@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "game/scene/HintSweep.h"
 #include "game/scene/Simulator.h"
 
 namespace app {
@@ -40,6 +41,9 @@ Runner AddSimCommand(CLI::App& root) {
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
+  auto sweepRun = std::make_shared<int>(-1);
+  cmd->add_option("--sweep-run", *sweepRun, "Seed, pace and frame times of this run of `levels validate` (0 first)")
+      ->check(CLI::Range(0, static_cast<int>(game::HintSweep().size()) - 1));
 
   return [=]() -> int {
     if (!pulls->empty() && !ParseIds(*pulls, req->pulls)) {
@@ -47,6 +51,13 @@ Runner AddSimCommand(CLI::App& root) {
       return 2;
     }
     req->mode = *mode == "challenge" ? 1 : 0;
+    if (*sweepRun >= 0) {
+      const float limit = req->maxSeconds;
+      game::ApplySweepRun(game::HintSweep()[static_cast<std::size_t>(*sweepRun)], 0, 0, *req);
+      req->maxSeconds = limit;
+      std::cerr << "sweep run " << *sweepRun << ": " << game::Describe(game::HintSweep()[static_cast<std::size_t>(*sweepRun)])
+                << "\n";
+    }
     options->seed = static_cast<long long>(req->seed);
     ApplyAssetsAndSeed(*options);
     game::SimResult r = game::Simulate(*req);
