@@ -52,12 +52,9 @@ int RunLab(const std::string& assets, const std::string& which, float radius, in
   std::printf("%s\n", game::ToJson(r.sim).c_str());
   if (!r.frames.empty()) {
     const auto& f = r.frames.back();
-    int counted = 0;
     float top = -99;
-    for (const auto& b : f.balls) {
-      counted += b.counted;
+    for (const auto& b : f.balls)
       if (b.y > top) top = b.y;
-    }
     std::printf("radius %.2f count %d: outcome %s counted %d/%d top ball y %.2f t %.2f\n", radius, count,
                 r.sim.outcome.c_str(), r.sim.counted, r.sim.totalBalls, top, r.sim.simSeconds);
   }
