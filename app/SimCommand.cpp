@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -37,7 +38,8 @@ Runner AddSimCommand(CLI::App& root) {
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
   cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(CLI::Range(0.0f, 60.0f));
-  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")->check(CLI::Range(0.1f, 3600.0f));
+  auto* maxOpt =
+      cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")->check(CLI::Range(0.1f, 3600.0f));
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
@@ -54,7 +56,8 @@ Runner AddSimCommand(CLI::App& root) {
     if (*sweepRun >= 0) {
       const float limit = req->maxSeconds;
       game::ApplySweepRun(game::HintSweep()[static_cast<std::size_t>(*sweepRun)], 0, 0, *req);
-      req->maxSeconds = limit;
+      // Slow paces need longer than the default: room for ten pulls, as validation allows.
+      req->maxSeconds = maxOpt->count() > 0 ? limit : std::max(limit, req->maxSeconds * 11 + 20);
       std::cerr << "sweep run " << *sweepRun << ": " << game::Describe(game::HintSweep()[static_cast<std::size_t>(*sweepRun)])
                 << "\n";
     }

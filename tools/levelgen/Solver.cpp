@@ -120,13 +120,15 @@ std::string Session::Play(const std::vector<int>& order, const game::SweepRun& r
   return out;
 }
 
-// Every other run of the sweep; the first lost one ends the check.
+// Every other run of the sweep, then the margin; the first lost one ends the check.
 bool Session::Robust(const std::vector<int>& order, int moves) {
-  const auto& runs = game::HintSweep();
-  for (std::size_t i = 1; i < runs.size(); ++i) {
-    const std::string r = Play(order, runs[i], moves);
+  std::vector<const game::SweepRun*> runs;
+  for (std::size_t i = 1; i < game::HintSweep().size(); ++i) runs.push_back(&game::HintSweep()[i]);
+  for (const auto& run : game::AcceptanceMargin()) runs.push_back(&run);
+  for (const game::SweepRun* run : runs) {
+    const std::string r = Play(order, *run, moves);
     if (r != "won") {
-      fragile_ = game::Describe(runs[i]) + ": " + r;
+      fragile_ = game::Describe(*run) + ": " + r;
       return false;
     }
   }

@@ -31,6 +31,17 @@ std::vector<SweepRun> Build() {
   return out;
 }
 
+std::vector<SweepRun> BuildMargin() {
+  std::vector<SweepRun> out;
+  for (std::uint64_t seed = 2; seed <= 20; ++seed) out.push_back({seed, 1.0f, 0, 0, 0});
+  for (float gap : {1.5f, 2.0f, 2.5f, 3.0f})
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) out.push_back({seed, gap, 0, 0, 0});
+  std::uint64_t seed = 30;
+  for (float gap : {0.45f, 0.8f, 1.25f, 1.75f, 2.0f, 2.5f, 2.75f})
+    out.push_back({seed++, gap, 0, kWindowFast, kWindowSlow});
+  return out;
+}
+
 std::string Seconds(float s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
@@ -48,6 +59,11 @@ std::string Frame(float s) {
 
 const std::vector<SweepRun>& HintSweep() {
   static const std::vector<SweepRun> runs = Build();
+  return runs;
+}
+
+const std::vector<SweepRun>& AcceptanceMargin() {
+  static const std::vector<SweepRun> runs = BuildMargin();
   return runs;
 }
 

@@ -21,6 +21,10 @@ struct SweepRun {
 
 /// Every run, the plain headless one (seed 1, 1 s apart) first.
 const std::vector<SweepRun>& HintSweep();
+/// Runs the generator plays on top of the sweep before it keeps a level, so
+/// that a kept level also wins runs that validation never plays: seeds 2-20
+/// 1 s apart, 1.5-3 s apart under seeds 1-3, and other paces in window frames.
+const std::vector<SweepRun>& AcceptanceMargin();
 /// Sets the request's seed, pace and frame times to the run's, and a time
 /// limit that leaves `settleSeconds` after the last of `pulls` pulls.
 void ApplySweepRun(const SweepRun& run, int pulls, float settleSeconds, SimRequest& request);

@@ -50,6 +50,25 @@ TEST(HintSweep, CoversSeedsPacesAndWindowFrames) {
   EXPECT_EQ(pairs.size(), 22u);
 }
 
+TEST(HintSweep, TheGeneratorsMarginPlaysRunsValidationDoesNot) {
+  const auto& sweep = game::HintSweep();
+  const auto& margin = game::AcceptanceMargin();
+  ASSERT_FALSE(margin.empty());
+  auto same = [](const game::SweepRun& a, const game::SweepRun& b) {
+    return a.seed == b.seed && a.gap == b.gap && a.gapMax == b.gapMax && a.frameMin == b.frameMin &&
+           a.frameMax == b.frameMax;
+  };
+  std::set<std::uint64_t> seedsAtOneSecond;
+  for (const auto& m : margin) {
+    for (const auto& r : sweep) EXPECT_FALSE(same(m, r)) << game::Describe(m) << " is already in the sweep";
+    if (m.gap == 1.0f && m.frameMin == 0) seedsAtOneSecond.insert(m.seed);
+  }
+  // With the sweep's first run, seeds 1-20 at 1 s apart.
+  seedsAtOneSecond.insert(sweep[0].seed);
+  EXPECT_EQ(seedsAtOneSecond.size(), 20u);
+  EXPECT_EQ(*seedsAtOneSecond.rbegin(), 20u);
+}
+
 TEST(HintSweep, DescribesARunForAFailureLine) {
   game::SweepRun steady{6, 1.5f, 0, 1.0f / 144, 1.0f / 30};
   EXPECT_EQ(game::Describe(steady), "seed 6, pulls 1.5 s apart, frames 1/144-1/30 s");
