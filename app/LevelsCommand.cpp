@@ -24,6 +24,7 @@
 #include "OptionChecks.h"
 #include "platform/WorkerPool.h"
 #include "game/level/LevelParser.h"
+#include "game/scene/HintSweep.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/Simulator.h"
 
@@ -214,36 +215,57 @@ std::string CheckLimits(const game::ReadData& d, bool challenge) {
   return "";
 }
 
-// "" when the file passes, else the reason. Runs one simulation: call it from
-// one thread per process only.
-std::string ValidateFile(const LevelFile& f, const std::string& assets) {
+struct Verdict {
+  std::string reason;  // "" when the file passed
+  int runsWon = 0, runsPlayed = 0;
+};
+
+// Plays the hint steps under every run of the sweep, stopping at the first
+// that does not win unless everyRun is set. Runs simulations: call it from one
+// thread per process only.
+Verdict ValidateFile(const LevelFile& f, const std::string& assets, bool everyRun) {
+  Verdict v;
   std::ifstream in(f.path, std::ios::binary);
-  if (!in) return "cannot be read";
+  if (!in) return {"cannot be read"};
   std::stringstream text;
   text << in.rdbuf();
   const game::LevelParseResult parsed = game::ParseLevel(text.str(), f.relative);
-  if (!parsed.ok) return "not a level: " + parsed.error;
-  if (!parsed.warnings.empty()) return "parse warning: " + parsed.warnings.front();
-  if (std::string why = game::ValidateLevel(parsed.data); !why.empty()) return "invalid: " + why;
-  if (std::string why = CheckLimits(parsed.data, f.challenge); !why.empty()) return why;
+  if (!parsed.ok) return {"not a level: " + parsed.error};
+  if (!parsed.warnings.empty()) return {"parse warning: " + parsed.warnings.front()};
+  if (std::string why = game::ValidateLevel(parsed.data); !why.empty()) return {"invalid: " + why};
+  if (std::string why = CheckLimits(parsed.data, f.challenge); !why.empty()) return {why};
 
-  game::SimRequest req;
-  req.level = f.number;
-  req.mode = f.challenge ? 1 : 0;
-  req.solution = true;
-  req.assetRoot = assets;
   std::set<int> hinted;
   for (const auto& t : parsed.data.TutorialData) hinted.insert(t.Id);
-  req.maxSeconds = req.gap * static_cast<float>(hinted.size() + 1) + 20;
-  const game::SimResult r = game::Simulate(req);
-  if (!r.built) return "the level did not finish building";
-  if (r.levelPath != (f.challenge ? "BonusLevel_Data/" : "Level_Data/") + f.path.stem().string())
-    return "the game loaded " + (r.levelPath.empty() ? std::string("its fallback") : r.levelPath) + " instead";
-  if (!r.skipped.empty()) return "hint pin " + std::to_string(r.skipped.front()) + " could not be pulled";
-  if (r.outcome != "won")
-    return "hint steps do not win: " + r.outcome + (r.outcomeCall.empty() ? "" : " (" + r.outcomeCall + ")") + ", " +
-           std::to_string(r.counted) + " of " + std::to_string(r.totalBalls) + " balls counted";
-  return "";
+  for (const game::SweepRun& run : game::HintSweep()) {
+    game::SimRequest req;
+    req.level = f.number;
+    req.mode = f.challenge ? 1 : 0;
+    req.solution = true;
+    req.assetRoot = assets;
+    game::ApplySweepRun(run, static_cast<int>(hinted.size()), 20, req);
+    const game::SimResult r = game::Simulate(req);
+    ++v.runsPlayed;
+    std::string why;
+    if (!r.built) {
+      why = "the level did not finish building";
+    } else if (r.levelPath != (f.challenge ? "BonusLevel_Data/" : "Level_Data/") + f.path.stem().string()) {
+      why = "the game loaded " + (r.levelPath.empty() ? std::string("its fallback") : r.levelPath) + " instead";
+    } else if (!r.skipped.empty()) {
+      why = "hint pin " + std::to_string(r.skipped.front()) + " could not be pulled (" + game::Describe(run) + ")";
+    } else if (r.outcome != "won") {
+      why = "hint steps do not win (" + game::Describe(run) + "): " + r.outcome +
+            (r.outcomeCall.empty() ? "" : " (" + r.outcomeCall + ")") + ", " + std::to_string(r.counted) + " of " +
+            std::to_string(r.totalBalls) + " balls counted";
+    }
+    if (why.empty()) {
+      ++v.runsWon;
+      continue;
+    }
+    if (v.reason.empty()) v.reason = why;
+    if (!everyRun) break;
+  }
+  return v;
 }
 
 void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
@@ -255,7 +277,7 @@ void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
   std::cerr << std::flush;
 }
 
-int Validate(const std::string& assetsOption, int jobs, double timeLimit) {
+int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool everyRun) {
   const std::string assets = assetsOption.empty() ? DROVIX_DEFAULT_ASSETS : assetsOption;
   if (!fs::is_directory(assets)) {
     std::cerr << "drovix levels validate: no asset folder " << assets << "\n";
@@ -277,25 +299,46 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit) {
   const auto start = std::chrono::steady_clock::now();
   std::size_t finished = 0;
   if (tty) DrawProgress(0, files.size(), failed);
-  // A worker answers "<seconds>\t<reason>" (reason empty when the file passed).
-  // A worker still busy after the time limit is stopped: one stuck level must
-  // not hang the run.
+  // A worker answers "<seconds>\t<runs won>\t<runs played>\t<reason>" (reason
+  // empty when the file passed); an empty answer means the worker died on that
+  // file. A worker still busy after the time limit is stopped: one stuck level
+  // must not hang the run.
+  struct Tally {
+    long levels = 0, levelsPassed = 0, runsWon = 0, runsPlayed = 0;
+  };
+  Tally tally[2];  // basic, challenge
   platform::RunPoolWithLimit(
       jobs, files.size(), timeLimit,
       [&](std::size_t i) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::string reason = ValidateFile(files[i], assets);
+        const Verdict v = ValidateFile(files[i], assets, everyRun);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return std::to_string(s) + "\t" + reason;
+        return std::to_string(s) + "\t" + std::to_string(v.runsWon) + "\t" + std::to_string(v.runsPlayed) + "\t" +
+               v.reason;
       },
       [&](std::size_t i, const std::string& answer, platform::TaskEnd end) {
-        auto tab = answer.find('\t');
-        double s = tab == std::string::npos ? timeLimit : std::atof(answer.substr(0, tab).c_str());
+        std::vector<std::string> parts;
+        std::size_t from = 0;
+        for (int k = 0; k < 3; ++k) {
+          const auto tab = answer.find('\t', from);
+          if (tab == std::string::npos) break;
+          parts.push_back(answer.substr(from, tab - from));
+          from = tab + 1;
+        }
+        const bool whole = parts.size() == 3;
+        double s = whole ? std::atof(parts[0].c_str()) : timeLimit;
         std::ostringstream limitText;
         limitText << timeLimit;
         std::string reason = end == platform::TaskEnd::TimedOut ? "the check took longer than " + limitText.str() + " s"
-                             : tab == std::string::npos       ? "the check crashed"
-                                                              : answer.substr(tab + 1);
+                             : whole                           ? answer.substr(from)
+                                                               : "the check crashed";
+        Tally& t = tally[files[i].challenge ? 1 : 0];
+        ++t.levels;
+        if (reason.empty()) ++t.levelsPassed;
+        if (whole) {
+          t.runsWon += std::atol(parts[1].c_str());
+          t.runsPlayed += std::atol(parts[2].c_str());
+        }
         ++finished;
         seconds.push_back(s);
         if (reason.empty()) {
@@ -313,6 +356,12 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit) {
   const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
   std::cerr << "checked " << files.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
             << jobs << " jobs (median " << std::setprecision(3) << median << " s per level)\n";
+  const char* kinds[] = {"basic", "challenge"};
+  for (int k = 0; k < 2; ++k)
+    std::cerr << kinds[k] << ": " << tally[k].levelsPassed << " of " << tally[k].levels << " levels pass, "
+              << tally[k].runsWon << " of " << tally[k].runsPlayed << " runs won ("
+              << game::HintSweep().size() << " runs per level"
+              << (everyRun ? "" : "; a level stops at its first lost run") << ")\n";
   std::cout << passed << " passed, " << failed << " failed" << std::endl;
   return failed == 0 ? 0 : 1;
 }
@@ -331,7 +380,9 @@ Runner AddLevelsCommand(CLI::App& root) {
   auto timeLimit = std::make_shared<double>(120.0);
   validate->add_option("--time-limit", *timeLimit, "Wall seconds one level may take before it counts as failed")
       ->check(FiniteNumber() & CLI::Range(0.001, 86400.0));
-  return [=] { return Validate(*assets, *jobs, *timeLimit); };
+  auto everyRun = std::make_shared<bool>(false);
+  validate->add_flag("--every-run", *everyRun, "Play every run of a level even after one is lost (for pass rates)");
+  return [=] { return Validate(*assets, *jobs, *timeLimit, *everyRun); };
 }
 
 }  // namespace app

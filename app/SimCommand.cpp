@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -6,6 +7,7 @@
 #include "Commands.h"
 #include "game/level/LevelSelect.h"
 #include "OptionChecks.h"
+#include "game/scene/HintSweep.h"
 #include "game/scene/Simulator.h"
 
 namespace app {
@@ -43,13 +45,16 @@ Runner AddSimCommand(CLI::App& root) {
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
   cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(FiniteNumber() & CLI::Range(0.0f, 60.0f));
-  cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")
-      ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
+  auto* maxOpt = cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")
+                     ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
   cmd->add_option("--seed", req->seed, "Random seed");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
+  auto sweepRun = std::make_shared<int>(-1);
+  cmd->add_option("--sweep-run", *sweepRun, "Seed, pace and frame times of this run of `levels validate` (0 first)")
+      ->check(CLI::Range(0, static_cast<int>(game::HintSweep().size()) - 1));
 
   return [=]() -> int {
     if (!pulls->empty() && !ParseIds(*pulls, req->pulls)) {
@@ -60,6 +65,14 @@ Runner AddSimCommand(CLI::App& root) {
     req->mode = *mode == "challenge" ? 1 : 0;
     // The file the game opens for this number: level 500 is played with LevelMultiplayer 1.
     req->multiplayer = *multiplayer >= 0 ? *multiplayer : req->mode == 0 ? game::LevelMultiplayerFor(req->level) : 0;
+    if (*sweepRun >= 0) {
+      const float limit = req->maxSeconds;
+      game::ApplySweepRun(game::HintSweep()[static_cast<std::size_t>(*sweepRun)], 0, 0, *req);
+      // Slow paces need longer than the default: room for ten pulls, as validation allows.
+      req->maxSeconds = maxOpt->count() > 0 ? limit : std::max(limit, req->maxSeconds * 11 + 20);
+      std::cerr << "sweep run " << *sweepRun << ": " << game::Describe(game::HintSweep()[static_cast<std::size_t>(*sweepRun)])
+                << "\n";
+    }
     options->seed = static_cast<long long>(req->seed);
     ApplyAssetsAndSeed(*options);
     auto adverts = ads->Install(req->seed);

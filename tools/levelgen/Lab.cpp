@@ -54,7 +54,8 @@ int RunLab(const std::string& assets, const std::string& which, float radius, in
   if (!r.frames.empty()) {
     const auto& f = r.frames.back();
     float top = -99;
-    for (const auto& b : f.balls) top = std::max(top, b.y);
+    for (const auto& b : f.balls)
+      if (b.y > top) top = b.y;
     std::printf("radius %.2f count %d: outcome %s counted %d/%d top ball y %.2f t %.2f\n", radius, count,
                 r.sim.outcome.c_str(), r.sim.counted, r.sim.totalBalls, top, r.sim.simSeconds);
   }

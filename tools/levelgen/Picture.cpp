@@ -151,7 +151,7 @@ Canvas Paint(const game::ReadData& level, const std::vector<ProbeFrame>& frames,
   for (const auto& line : level.Border) {
     for (std::size_t i = 0; i + 1 < line.Points.size(); ++i)
       c.Bar(line.Points[i].x, line.Points[i].y, line.Points[i + 1].x, line.Points[i + 1].y, 1.2f, wall);
-    for (const auto& p : line.Points) c.Box(p.x, p.y, 0.6f, 0.6f, wall);
+    for (const auto& p : line.Points) c.Disc(p.x, p.y, 0.6f, wall);
   }
   const float bx = level.Basket.x, by = level.Basket.y;
   c.Box(bx, by - 1.32f, 1.75f, 0.18f, basket);

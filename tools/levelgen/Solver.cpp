@@ -8,6 +8,7 @@
 #include "Geometry.h"
 #include "Rng.h"
 #include "Probe.h"
+#include "game/scene/HintSweep.h"
 #include "game/scene/Simulator.h"
 
 namespace levelgen {
@@ -18,13 +19,11 @@ constexpr float kMaxSettleShift = 1.0f;   // a placed ball may roll this far int
 constexpr float kMaxRestShift = 0.06f;    // once settled it must stay put
 constexpr float kStartTolerance = 0.06f;  // resting contacts sink in a little
 
-struct Timing {
-  std::uint64_t seed;
-  float gap;
-};
-// The hint playback (seed 1, 1 s apart) first, then other seeds and a slower player.
-// (A faster one is not asked for: waiting for the balls to settle is part of some puzzles.)
-const Timing kTimings[] = {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}, {4, 1.6f}};
+// The first run of the sweep (seed 1, 1 s apart, headless frames) finds a
+// winning order; the rest of it must then win too, as validation plays it.
+const game::SweepRun& FirstRun() { return game::HintSweep().front(); }
+// Time after the last pull; validation allows more, so a win here wins there.
+constexpr float kSettleAfterPulls = 10;
 
 class Session {
  public:
@@ -35,7 +34,7 @@ class Session {
  private:
   bool Settle(Verdict& v);
   // Plays pin-index order on a record made for it; "won", "lost", "undecided" or "skipped".
-  std::string Play(const std::vector<int>& order, const Timing& t, int moves);
+  std::string Play(const std::vector<int>& order, const game::SweepRun& run, int moves);
   bool Robust(const std::vector<int>& order, int moves);
   std::vector<std::vector<int>> AllOrders(int maxLength) const;
   std::vector<std::vector<int>> ShorterOrders(const std::vector<int>& win) const;
@@ -112,21 +111,24 @@ bool Session::Settle(Verdict& v) {
   return true;
 }
 
-std::string Session::Play(const std::vector<int>& order, const Timing& t, int moves) {
+std::string Session::Play(const std::vector<int>& order, const game::SweepRun& run, int moves) {
   game::ReadData rec = ToRecord(d_, order, o_.challenge ? std::max(moves, 1) : 0);
   std::vector<int> ids;
   for (std::size_t i = 0; i < order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
-  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, t.seed, t.gap, ws_);
+  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, run, ws_);
   ++sims_;
   return out;
 }
 
+// Every other run of the sweep, then the margin; the first lost one ends the check.
 bool Session::Robust(const std::vector<int>& order, int moves) {
-  for (std::size_t i = 1; i < std::size(kTimings); ++i) {
-    const std::string r = Play(order, kTimings[i], moves);
+  std::vector<const game::SweepRun*> runs;
+  for (std::size_t i = 1; i < game::HintSweep().size(); ++i) runs.push_back(&game::HintSweep()[i]);
+  for (const auto& run : game::AcceptanceMargin()) runs.push_back(&run);
+  for (const game::SweepRun* run : runs) {
+    const std::string r = Play(order, *run, moves);
     if (r != "won") {
-      fragile_ = "seed " + std::to_string(kTimings[i].seed) + " gap " + std::to_string(kTimings[i].gap).substr(0, 3) +
-                 ": " + r;
+      fragile_ = game::Describe(*run) + ": " + r;
       return false;
     }
   }
@@ -231,7 +233,7 @@ Verdict Session::Run() {
   bool found = false;
   // The design's own order first.
   if (!d_.intended.empty()) {
-    std::string r = Play(d_.intended, kTimings[0], static_cast<int>(d_.intended.size()));
+    std::string r = Play(d_.intended, FirstRun(), static_cast<int>(d_.intended.size()));
     firstRun_[d_.intended] = r;
     if (r == "won" && Robust(d_.intended, static_cast<int>(d_.intended.size()))) {
       win = d_.intended;
@@ -241,7 +243,7 @@ Verdict Session::Run() {
   if (!found && nPins <= o_.fullSearchMaxPins) {
     for (const auto& order : AllOrders(nPins)) {
       if (firstRun_.count(order)) continue;
-      std::string r = Play(order, kTimings[0], static_cast<int>(order.size()));
+      std::string r = Play(order, FirstRun(), static_cast<int>(order.size()));
       firstRun_[order] = r;
       if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
         win = order;
@@ -261,7 +263,7 @@ Verdict Session::Run() {
   // Challenge: the fewest moves. A shorter winning order replaces the design's.
   if (o_.challenge && win.size() > 1) {
     for (const auto& order : ShorterOrders(win)) {
-      std::string r = Play(order, kTimings[0], static_cast<int>(order.size()));
+      std::string r = Play(order, FirstRun(), static_cast<int>(order.size()));
       if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
         win = order;
         break;
@@ -288,7 +290,7 @@ Verdict Session::Run() {
     for (const auto& alt : Alternatives(win, rng)) {
       if (v.loserFound || tried >= o_.maxAlternatives) break;
       auto it = firstRun_.find(alt);
-      const std::string r = it != firstRun_.end() ? it->second : Play(alt, kTimings[0], static_cast<int>(alt.size()));
+      const std::string r = it != firstRun_.end() ? it->second : Play(alt, FirstRun(), static_cast<int>(alt.size()));
       firstRun_[alt] = r;
       ++tried;
       if (r == "lost") {
@@ -326,12 +328,10 @@ Verdict Session::Run() {
 }  // namespace
 
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      std::uint64_t seed, float gap, Workspace& ws) {
+                      const game::SweepRun& run, Workspace& ws) {
   game::SimRequest req = ws.Stage(record, challenge, number);
   req.pulls = pinIds;
-  req.seed = seed;
-  req.gap = gap;
-  req.maxSeconds = gap * static_cast<float>(pinIds.size() + 1) + 10;
+  game::ApplySweepRun(run, static_cast<int>(pinIds.size()), kSettleAfterPulls, req);
   game::SimResult r = game::Simulate(req);
   if (!r.skipped.empty()) return "skipped";
   return r.outcome;

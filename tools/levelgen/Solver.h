@@ -1,9 +1,9 @@
 #pragma once
 // Judges a draft by playing it with game::Simulate: settles the balls, finds
 // a winning pull order (the design's own, else a full search over small pin
-// sets), checks that it also wins under other seeds and pull timings, that
-// some other plausible order does not (from level 11), and for challenge
-// levels the fewest moves that win.
+// sets), checks that it also wins under every run of the hint sweep (seeds,
+// paces, window frame times), that some other plausible order does not (from
+// level 11), and for challenge levels the fewest moves that win.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "Draft.h"
 #include "Workspace.h"
 #include "game/level/LevelRecords.h"
+#include "game/scene/HintSweep.h"
 
 namespace levelgen {
 
@@ -39,6 +40,6 @@ Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace);
 
 /// The outcome of one run of the record with these pulls ("won", "lost", "undecided", "skipped").
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      std::uint64_t seed, float gap, Workspace& workspace);
+                      const game::SweepRun& run, Workspace& workspace);
 
 }  // namespace levelgen

@@ -15,6 +15,7 @@
 #include "Workspace.h"
 #include "engine/Random.h"
 #include "game/level/LevelParser.h"
+#include "game/scene/HintSweep.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   trace->add_option("--every", every);
   trace->add_option("--seed", seed);
   trace->add_option("--png", png);
+  int sweepRun = -1;
+  trace->add_option("--sweep-run", sweepRun, "Seed, pace and frame times of this run of the acceptance sweep");
 
   auto* sheet = app.add_subcommand("sheet", "Draw level files side by side into one PNG");
   std::vector<std::string> files;
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
     req.gap = gap;
     req.maxSeconds = maxSeconds;
     req.seed = seed;
+    if (sweepRun >= 0 && sweepRun < static_cast<int>(game::HintSweep().size())) {
+      game::ApplySweepRun(game::HintSweep()[static_cast<std::size_t>(sweepRun)], 0, 0, req);
+      req.maxSeconds = maxSeconds;
+    }
     auto r = levelgen::Probe(req, every);
     PrintFrames(r);
     std::cout << game::ToJson(r.sim) << "\n";

@@ -68,7 +68,9 @@ void GemController::Add_Force_UpWard(float forceZ) {
 void GemController::Is_Moving_Or_Not() {
   _nowPos = node()->position();
   if (GameManager::stickMovesCount != 0) return;
-  if (GamePlayScreen::IsLevelComplete) {
+  // A counted ball lies in the basket for good: its rest is the goal, not a
+  // failure, and the level is decided by the balls still on their way.
+  if (GamePlayScreen::IsLevelComplete || IsEnter) {
     CancelInvoke();
     return;
   }

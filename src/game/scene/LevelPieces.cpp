@@ -135,7 +135,10 @@ void RegisterLevelPieces() {
   auto& t = engine::Templates();
   t.Register(kWallJoint, [](World& w, Node* parent) {
     Node* n = w.CreateNode("Joint", parent);
-    n->AddComponent<engine::BoxCollider>();
+    // Round, as drawn: a square joint's flat top is a ledge where a slow ball
+    // stops at a convex corner (the top of a funnel neck, a wall's free end).
+    // Its radius is the wall's half thickness, so it meets the wall's faces.
+    n->AddComponent<engine::SphereCollider>()->radius = 0.5f;
     Shape(n, engine::ShapeKind::Disc, engine::ShapeStyle::Joint, kWall);
     return n;
   });

@@ -19,6 +19,30 @@
 
 namespace game {
 
+namespace {
+
+// Frame times and uneven gaps come from their own stream, so they never shift
+// the game's shared random draws.
+class TimingStream {
+ public:
+  explicit TimingStream(std::uint64_t seed) : state_(seed ^ 0x7f4a7c159e3779b9ull) {}
+  /// Uniform in [a, b]; a when b <= a.
+  double Uniform(double a, double b) {
+    if (!(b > a)) return a;
+    state_ += 0x9e3779b97f4a7c15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return a + (b - a) * static_cast<double>(z >> 11) * 0x1.0p-53;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+}  // namespace
+
 struct LevelSession::Impl {
   std::unique_ptr<platform::KeyValueStore> store;
   platform::FakeClock clock{{2026, 6, 1, 12, 0, 0}};
@@ -72,7 +96,7 @@ bool LevelSession::RunUntilPlayable(float maxSeconds) {
 
 bool LevelSession::TapPin(int id) { return game::TapPin(world(), id); }
 
-SimResult Simulate(const SimRequest& req) {
+SimResult Simulate(const SimRequest& req, const FrameObserver& observe) {
   SimResult result;
   result.level = req.level;
   result.mode = req.mode == 1 ? "challenge" : "basic";
@@ -87,13 +111,18 @@ SimResult Simulate(const SimRequest& req) {
   bool solutionPending = req.solution;
   std::size_t next = 0;
   double nextPullAt = -1;
-  const float dt = engine::kHeadlessFrameTime;
-  const auto maxFrames = static_cast<std::int64_t>(std::llround(req.maxSeconds / dt));
-  while (w.time().frameCount < maxFrames && result.outcomeCall.empty()) {
+  TimingStream timing(req.seed);
+  auto nextGap = [&] { return timing.Uniform(req.gap, req.gapMax); };
+  const bool windowFrames = req.frameMin > 0;
+  const auto maxFrames = static_cast<std::int64_t>(std::llround(req.maxSeconds / engine::kHeadlessFrameTime));
+  auto timeLeft = [&] {
+    return windowFrames ? w.time().time + 1e-9 < req.maxSeconds : w.time().frameCount < maxFrames;
+  };
+  while (timeLeft() && result.outcomeCall.empty()) {
     auto* grid = GridManager::Inst();
     if (!result.built && grid && grid->levelReady) {
       result.built = true;
-      nextPullAt = w.time().time + req.gap;
+      nextPullAt = w.time().time + nextGap();
       if (solutionPending) {
         pulls = SolutionPulls();
         solutionPending = false;
@@ -105,9 +134,12 @@ SimResult Simulate(const SimRequest& req) {
         result.pulled.push_back(id);
       else
         result.skipped.push_back(id);
-      nextPullAt += req.gap;
+      nextPullAt += nextGap();
     }
-    w.Tick(dt);
+    const double dt = windowFrames ? timing.Uniform(req.frameMin, std::max(req.frameMin, req.frameMax))
+                                   : engine::kHeadlessFrameTime;
+    w.Tick(static_cast<float>(dt));
+    if (observe && result.built) observe(w);
   }
 
   if (result.outcomeCall == "Is_Level_Complete" || result.outcomeCall == "Is_Complete_ChallengeLvl")

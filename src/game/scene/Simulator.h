@@ -3,6 +3,7 @@
 // taps on the pin through the pointer path, and the run stops at the first
 // outcome call. The same request and seed give the same result.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct SimRequest {
   std::vector<int> pulls;            // pin ids, in order
   bool solution = false;             // pull the level's hint steps in ascending id order
   float gap = 1.0f;                  // seconds between pulls (and before the first)
+  float gapMax = 0;                  // > gap: each gap drawn anew in [gap, gapMax] (an uneven player)
+  float frameMin = 0;                // > 0: each frame lasts a time drawn in [frameMin, frameMax],
+  float frameMax = 0;                //   as in the window; physics keeps its fixed step
   float maxSeconds = 30.0f;          // game time limit from the start
   std::uint64_t seed = 1;
   std::string assetRoot;             // empty: current root
@@ -66,8 +70,10 @@ class LevelSession {
   std::unique_ptr<Impl> impl_;
 };
 
+/// Called after every frame of a run, once the level is built.
+using FrameObserver = std::function<void(engine::World&)>;
 /// Runs the level; platform services must be installed unless dataDir is set.
-SimResult Simulate(const SimRequest& request);
+SimResult Simulate(const SimRequest& request, const FrameObserver& observe = {});
 /// One JSON line.
 std::string ToJson(const SimResult& result);
 

@@ -13,6 +13,7 @@
 #include "game/play/GemController.h"
 #include "game/play/Hazards.h"
 #include "game/play/StickController.h"
+#include "game/scene/Simulator.h"
 
 namespace {
 
@@ -292,6 +293,43 @@ TEST_F(LevelOutcome, ChallengeWithItsLastMoveSpentAndABallAtRestIsLost) {
   // Rest checks begin a second after the pull and the loss follows a second after one finds rest.
   EXPECT_GE(level->firstOutcome()->time - pulled, 2.0 - kSlack);
   EXPECT_LE(level->firstOutcome()->time - pulled, 3.0);
+}
+
+// A challenge whose balls reach the basket over several seconds: the first
+// ones rest in it long before the last lands, and that rest is no failure.
+TEST_F(LevelOutcome, BallsRestingInTheBasketDoNotLoseAChallengeWhileOthersAreOnTheirWay) {
+  assets.Challenge(0, "late_last_ball");
+  for (float gap : {1.0f, 2.0f, 2.5f, 3.0f}) {
+    game::SimRequest r;
+    r.level = 0;
+    r.mode = 1;
+    r.solution = true;
+    r.gap = gap;
+    r.maxSeconds = 5 * gap + 15;
+    r.assetRoot = assets.root();
+    const game::SimResult result = game::Simulate(r);
+    EXPECT_EQ(result.outcomeCall, "Is_Complete_ChallengeLvl") << "pulls " << gap << " s apart";
+    EXPECT_EQ(result.counted, result.totalBalls) << "pulls " << gap << " s apart";
+    EXPECT_EQ(result.movesLeft, 0);
+  }
+}
+
+TEST_F(LevelOutcome, CountedBallAtRestSchedulesNoFailureButOneOutsideStillDoes) {
+  json record = FixtureJson("column");
+  record["ChallengeOption"] = {{"ChallengeType", 0}, {"Value", 1}};
+  auto level = Open(record, LevelOptions::Challenge(0));
+  Pull(*level, 1);  // the lowest ball drops into the basket; the other two stay on their pins
+  auto balls = ByName(*level);
+  ASSERT_TRUE(level->RunUntil([&] { return balls["0"].IsEnter(); }, 3));
+  level->Run(1.0f);  // the basket's dip is over
+  // Only the two balls still held count as at rest: the counted one stops watching.
+  for (const char* name : {"0", "1", "2"}) balls[name].get()->CancelInvoke();
+  level->gm().CancelInvoke();
+  for (int check = 0; check < 2; ++check) balls["0"].get()->Is_Moving_Or_Not();
+  EXPECT_FALSE(level->gm().IsInvoking("Is_LevelFailed"));
+  EXPECT_FALSE(balls["0"].get()->IsInvoking("Is_Moving_Or_Not"));
+  for (int check = 0; check < 2; ++check) balls["1"].get()->Is_Moving_Or_Not();
+  EXPECT_TRUE(level->gm().IsInvoking("Is_LevelFailed"));
 }
 
 }  // namespace
