@@ -10,6 +10,11 @@ cmake --preset dev -DDROVIX_WERROR=ON >/dev/null
 cmake --build --preset dev -j"$jobs"
 # A virtual display lets the window tests run too.
 xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset dev -j"$jobs"
+# A short soak: the whole app for 200 levels in one process under the
+# sanitizers, so leaks and growth over a long session show (bench/soak.sh runs 1000).
+soak="$(mktemp -d)"
+./build/dev/app/drovix autoplay --levels 200 --rss-every 100 --data-dir "$soak" --seed 5 | grep -E '^(rss|autoplay)'
+rm -rf "$soak"
 # The same tests built by clang, so code that only one compiler reads right is caught.
 cmake --preset clang -DDROVIX_WERROR=ON >/dev/null
 cmake --build --preset clang -j"$jobs"
