@@ -86,6 +86,7 @@ Runner AddRenderCommand(CLI::App& root) {
     req.seed = static_cast<std::uint64_t>(options->seed);
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
     req.openLevel = levelShown;
+    req.firstTips = true;  // the picture shows what a player new to the level's pieces sees
     game::LevelSession session(req);
     engine::World& world = session.world();
     auto* gm = game::GameManager::Inst();

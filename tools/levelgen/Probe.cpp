@@ -70,6 +70,7 @@ ProbeResult Probe(const game::SimRequest& req, int every) {
   options.assetRoot = req.assetRoot;
   options.seed = req.seed;
   options.openLaunchScreen = false;
+  options.firstTips = false;  // the proofs tap pins from the first second
   game::GameRuntime runtime(options);
   engine::World& w = runtime.world();
 

@@ -38,6 +38,7 @@ void RegisterTemplates() {
   RegisterSmallPopups();
   RegisterShopPopup();
   RegisterToast();
+  RegisterTipCard();
 }
 
 namespace {
