@@ -23,15 +23,15 @@ Node* Build(engine::World&, Node* parent) {
   Node* root = ui::Fill(parent, "TipCard");
   auto* veil = ui::AddImage(root, {0, 0, 0, kVeilAlpha});
   root->AddComponent<engine::Button>();
-  // Over the upper half of the frame, clear of the HUD band above it.
-  Node* panel = ui::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {900, 500});
+  // Below the middle: the pieces a tip explains mostly start high in the level.
+  Node* panel = ui::Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -230}, {900, 460});
   auto* card = ui::AddImage(panel, {0.1f, 0.1f, 0.14f, kPanelAlpha}, 50, false);
-  auto* title = ui::Label(panel, "Title", "", 70, pal::kGold, {0.5f, 1}, {0, -70}, {800, 90});
+  auto* title = ui::Label(panel, "Title", "", 70, pal::kGold, {0.5f, 1}, {0, -65}, {800, 90});
   title->bestFit = true;
   // The body wraps inside its box rather than shrinking out of reading size.
   auto* body = ui::Label(panel, "Body", "", 44, pal::kWhite, {0.5f, 0.5f}, {0, -5}, {800, 230}, false);
   body->autoSize = false;
-  auto* hint = ui::Label(panel, "TapTxt", "Tap to play", 38, {1, 1, 1, 0.7f}, {0.5f, 0}, {0, 55}, {600, 60}, false);
+  auto* hint = ui::Label(panel, "TapTxt", "Tap to play", 38, {1, 1, 1, 0.7f}, {0.5f, 0}, {0, 50}, {600, 60}, false);
 
   // Fades in; a tap is taken at once, the fade is only looks.
   auto* anim = root->AddComponent<engine::Animator>();
