@@ -8,7 +8,7 @@ namespace game::likeness {
 
 namespace {
 
-constexpr float kLeft = -8.0f, kTop = 10.0f, kBottom = -12.0f, kWidth = 16.0f, kHeight = 22.0f;
+constexpr float kLeft = -8.0f, kTop = 10.0f, kWidth = 16.0f, kHeight = 22.0f;
 // Two samples a side per cell: the smallest ball (body diameter 0.63) always covers one.
 constexpr int kSamples = 2;
 
