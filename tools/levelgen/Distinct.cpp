@@ -20,16 +20,21 @@ int Accepted::TooClose(const game::ReadData& record, bool challenge, int number,
 std::vector<std::pair<bool, int>> Accepted::TakeLookAlikes(float threshold,
                                                            const std::function<bool(bool, int)>& remakeable) {
   std::vector<std::pair<bool, int>> out;
-  std::vector<std::pair<std::pair<bool, int>, const lk::Picture*>> kept;
-  // The map is ordered by kind, then number: each level meets only the kept ones before it.
+  using Entry = std::pair<std::pair<bool, int>, const lk::Picture*>;
+  std::vector<Entry> kept, fixed;
+  for (const auto& [key, picture] : pictures_)
+    if (!remakeable(key.first, key.second)) fixed.push_back({key, &picture});
+  auto near = [&](const std::vector<Entry>& list, bool kind, const lk::Picture& picture) {
+    for (const auto& [otherKey, other] : list)
+      if (otherKey.first == kind && other != &picture && lk::Likeness(picture, *other) >= threshold) return true;
+    return false;
+  };
+  // The map is ordered by kind, then number: a level meets the kept ones before
+  // it, and a level this run makes meets every level it cannot make as well.
   for (const auto& [key, picture] : pictures_) {
-    bool close = false;
-    for (const auto& [otherKey, other] : kept)
-      if (otherKey.first == key.first && lk::Likeness(picture, *other) >= threshold) {
-        close = true;
-        break;
-      }
-    if (close && remakeable(key.first, key.second))
+    const bool mine = remakeable(key.first, key.second);
+    const bool close = mine && (near(kept, key.first, picture) || near(fixed, key.first, picture));
+    if (close)
       out.push_back(key);
     else
       kept.push_back({key, &picture});

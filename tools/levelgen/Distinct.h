@@ -19,8 +19,9 @@ class Accepted {
   /// that the record is at least `threshold` alike to, or -1.
   int TooClose(const game::ReadData& record, bool challenge, int number, float threshold) const;
   /// Levels of each kind, in number order, too alike to a lower-numbered one
-  /// that stays: of each close pair the first stays, and so does any level
-  /// `remakeable` refuses. The levels returned are removed from the set.
+  /// that stays: of each close pair the first stays. A level `remakeable`
+  /// refuses always stays, and any level too alike to it is returned. The
+  /// levels returned are removed from the set.
   std::vector<std::pair<bool, int>> TakeLookAlikes(float threshold,
                                                    const std::function<bool(bool, int)>& remakeable);
 

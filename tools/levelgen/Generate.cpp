@@ -342,7 +342,7 @@ int Generate(const GenerateOptions& o) {
     // A shipped file this run does not make stays as it is.
     for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
       round.push_back(index.at(key));
-    if (!round.empty()) std::printf("%zu levels look like a lower-numbered one: made again\n", round.size());
+    if (!round.empty()) std::printf("%zu levels look like another level: made again\n", round.size());
     again = true;
   }
   if (distinct) std::printf("%d levels made again to look distinct, %d kept a look-alike\n", remade, keptAlike);
