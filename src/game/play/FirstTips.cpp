@@ -1,7 +1,10 @@
 #include "game/play/FirstTips.h"
 
+#include <algorithm>
+
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -13,6 +16,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kHighCardY = 380;
 
 const char* KeyOf(Tip tip) {
   switch (tip) {
@@ -62,6 +67,36 @@ TipText TextOf(Tip tip, const ReadData& level) {
   return {tip, KeyOf(tip), "", ""};
 }
 
+bool PiecesLow(Tip tip, const ReadData& level) {
+  float minY = 1e30f, maxY = -1e30f;
+  for (const auto& line : level.Border)
+    for (const auto& p : line.Points) {
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  if (minY > maxY) return false;
+  float sum = 0;
+  int n = 0;
+  auto take = [&](float y) {
+    sum += y;
+    ++n;
+  };
+  switch (tip) {
+    case Tip::GreyBalls:
+      for (const auto& b : level.Balls)
+        if (!b.Enabled) take(b.Position.y);
+      break;
+    case Tip::Bomb:
+      for (const auto& b : level.Bombs) take(b.Position.y);
+      break;
+    case Tip::Spikes:
+      for (const auto& s : level.Spikes) take(s.Position.y);
+      break;
+    case Tip::Challenge: break;
+  }
+  return n > 0 && sum / static_cast<float>(n) < (minY + maxY) / 2;
+}
+
 bool TipSeen(Tip tip) { return platform::ReadInt(*platform::Get().store, KeyOf(tip), 0) == 1; }
 
 void FirstTips::Start() {
@@ -90,10 +125,15 @@ void FirstTips::ShowNext() {
   }
   card_ = card;
   const TipText words = TextOf(showing_, LevelDataManager::levelData);
-  if (engine::Node* t = card->FindChild("Panel"))
+  if (engine::Node* panel = card->FindChild("Panel")) {
     for (const char* name : {"Title", "Body"})
-      if (engine::Node* n = t->FindChild(name))
+      if (engine::Node* n = panel->FindChild(name))
         if (auto* text = n->GetComponent<engine::Text>()) text->text = name[0] == 'T' ? words.title : words.body;
+    // The card leaves the pieces it explains in sight: below the middle, or
+    // under the title when they lie low. Canvas units from the screen's centre.
+    if (PiecesLow(showing_, LevelDataManager::levelData))
+      if (auto* rt = panel->GetComponent<engine::RectTransform>()) rt->anchoredPosition.y = kHighCardY;
+  }
   engine::Ref<FirstTips> self(this);
   if (auto* b = card->GetComponent<engine::Button>())
     b->AddListener([self] {

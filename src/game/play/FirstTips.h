@@ -28,6 +28,9 @@ std::vector<Tip> TipsFor(const ReadData& level, bool challenge);
 TipText TextOf(Tip tip, const ReadData& level);
 /// Whether the player has dismissed this tip before (read from the store).
 bool TipSeen(Tip tip);
+/// Whether the pieces a tip explains lie mostly in the lower half of the level
+/// (the card then goes above them); false for the challenge tip.
+bool PiecesLow(Tip tip, const ReadData& level);
 
 /// On the gameplay screen: once the level is built, shows the unseen tips one
 /// card at a time (`tipCard` template, a "TipCard" button with "Title" and

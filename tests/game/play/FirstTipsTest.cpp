@@ -4,8 +4,11 @@
 
 #include "PlayTestSupport.h"
 #include "engine/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/level/LevelParser.h"
+#include "game/play/FirstTips.h"
 #include "game/play/StickController.h"
 #include "game/scene/PlayerInput.h"
 #include "platform/KeyValueStore.h"
@@ -138,6 +141,37 @@ TEST_F(FirstTips, OnlyTheUnseenOnesShow) {
   ASSERT_TRUE(game::PressButton(level->world(), card));
   level->Run(0.1f);
   EXPECT_EQ(Card(*level), nullptr);
+}
+
+TEST_F(FirstTips, TheCardLeavesThePiecesItExplainsInSight) {
+  auto record = [](const Content& c) { return game::ParseLevel(LevelWith(c).dump(), "tips").data; };
+  nlohmann::json highSpikes = LevelWith({.spikes = true});
+  highSpikes["Spikes"][0]["Position"] = Pt(-5, 6);
+  struct Case {
+    const char* what;
+    game::Tip tip;
+    game::ReadData level;
+    bool low;
+  };
+  const Case cases[] = {
+      {"spikes low in the frame", game::Tip::Spikes, record({.spikes = true}), true},
+      {"spikes high in the frame", game::Tip::Spikes, game::ParseLevel(highSpikes.dump(), "tips").data, false},
+      {"a grey ball just above the middle", game::Tip::GreyBalls, record({.grey = true}), false},
+      {"a bomb high in the frame", game::Tip::Bomb, record({.bomb = true}), false},
+      {"the move budget has no place", game::Tip::Challenge, record({.challengeMoves = 2}), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(game::PiecesLow(c.tip, c.level), c.low) << c.what;
+
+  // On screen: the spikes card stands higher than the grey balls card.
+  auto panelY = [&](const Content& c) {
+    ServicesScope fresh;
+    auto level = Open(c);
+    engine::Node* card = Card(*level);
+    engine::Node* panel = card ? card->FindChild("Panel") : nullptr;
+    auto* rt = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
+    return rt ? rt->CanvasRect().Center().y : -1.0f;
+  };
+  EXPECT_GT(panelY({.spikes = true}), panelY({.grey = true}) + 300);
 }
 
 }  // namespace
