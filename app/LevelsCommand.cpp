@@ -23,6 +23,7 @@
 #include "Commands.h"
 #include "OptionChecks.h"
 #include "platform/WorkerPool.h"
+#include "game/level/LevelLikeness.h"
 #include "game/level/LevelParser.h"
 #include "game/scene/HintSweep.h"
 #include "game/scene/SceneKeys.h"
@@ -277,7 +278,48 @@ void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
   std::cerr << std::flush;
 }
 
-int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool everyRun) {
+// The look-alike figures of the basic levels (docs/levels.md); true when the
+// share of levels with a look-alike at kLookAlike or more is within maxShare.
+constexpr float kLookAlike = 0.85f;
+
+bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare) {
+  namespace lk = game::likeness;
+  std::vector<lk::Picture> pictures;
+  std::vector<int> numbers;
+  for (const auto& f : files) {
+    if (f.challenge) continue;
+    std::ifstream in(f.path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const game::LevelParseResult parsed = game::ParseLevel(text.str(), f.relative);
+    if (!parsed.ok) continue;  // reported as a failure by the file's own check
+    pictures.push_back(lk::Draw(parsed.data));
+    numbers.push_back(f.number);
+  }
+  if (pictures.size() < 2) return true;
+  const lk::Report r = lk::Compare(pictures, kLookAlike, 8);
+  const std::size_t n = pictures.size();
+  const double share = static_cast<double>(r.atOrAbove) / static_cast<double>(n);
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0);
+  out << "look-alikes: " << r.atOrAbove << " of " << n << " basic levels (" << 100 * share << "%) have one at "
+      << std::setprecision(2) << kLookAlike << " or more; closest:";
+  for (const auto& p : r.pairs)
+    out << " " << numbers[static_cast<std::size_t>(p.a)] << "~" << numbers[static_cast<std::size_t>(p.b)] << " "
+        << p.likeness;
+  const int crowded = r.basketCells[static_cast<std::size_t>(r.crowdedCell)];
+  out << "\nbasket cells: the most crowded (column " << r.crowdedCell % lk::kBasketColumns + 1 << " of "
+      << lk::kBasketColumns << ", row " << r.crowdedCell / lk::kBasketColumns + 1 << " of " << lk::kBasketRows
+      << ") holds " << crowded << " of " << n << " (" << std::setprecision(0)
+      << 100.0 * crowded / static_cast<double>(n) << "%)";
+  std::cout << out.str() << std::endl;
+  if (maxShare < 0 || share <= maxShare) return true;
+  std::cout << "look-alikes: " << std::setprecision(0) << 100 * share << "% of basic levels is more than the "
+            << 100 * maxShare << "% allowed" << std::endl;
+  return false;
+}
+
+int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool everyRun, float maxLookAlike) {
   const std::string assets = assetsOption.empty() ? DROVIX_DEFAULT_ASSETS : assetsOption;
   if (!fs::is_directory(assets)) {
     std::cerr << "drovix levels validate: no asset folder " << assets << "\n";
@@ -352,6 +394,7 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool e
       });
   if (tty) std::cerr << "\n";
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!ReportLookAlikes(files, maxLookAlike)) ++failed;
   std::sort(seconds.begin(), seconds.end());
   const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
   std::cerr << "checked " << files.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
@@ -382,7 +425,12 @@ Runner AddLevelsCommand(CLI::App& root) {
       ->check(FiniteNumber() & CLI::Range(0.001, 86400.0));
   auto everyRun = std::make_shared<bool>(false);
   validate->add_flag("--every-run", *everyRun, "Play every run of a level even after one is lost (for pass rates)");
-  return [=] { return Validate(*assets, *jobs, *timeLimit, *everyRun); };
+  auto maxLookAlike = std::make_shared<float>(-1.0f);
+  validate
+      ->add_option("--max-lookalike", *maxLookAlike,
+                   "Fail when more than this share (0..1) of basic levels has a look-alike at 0.85 or more (default: report only)")
+      ->check(CLI::Range(0.0f, 1.0f));
+  return [=] { return Validate(*assets, *jobs, *timeLimit, *everyRun, *maxLookAlike); };
 }
 
 }  // namespace app

@@ -112,6 +112,7 @@ Runner AddRenderCommand(CLI::App& root) {
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
     req.openLevel = levelShown;
     std::unique_ptr<AdScreenPicture> adPicture = adScreen ? std::make_unique<AdScreenPicture>() : nullptr;
+    req.firstTips = true;  // the picture shows what a player new to the level's pieces sees
     game::LevelSession session(req);
     engine::World& world = session.world();
     auto* gm = game::GameManager::Inst();

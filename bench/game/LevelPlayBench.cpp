@@ -75,6 +75,7 @@ Setup& Env() {
 std::unique_ptr<game::GameRuntime> Playable() {
   game::RuntimeOptions o;
   o.openLaunchScreen = false;
+  o.firstTips = false;
   o.templateLoadLatencyFrames = 0;
   o.seed = 1;
   return std::make_unique<game::GameRuntime>(o);

@@ -58,7 +58,12 @@ TEST_F(FrameLoopTest, StepsRunInTheWrittenOrder) {
 
 TEST_F(FrameLoopTest, ComponentWorkLandsInItsStep) {
   std::vector<std::string> steps;
-  world.SetStepTrace([&](std::string_view s) { steps.push_back("[" + std::string(s) + "]"); });
+  world.SetStepTrace([&](std::string_view s) {
+    std::string step = "[";  // appended: g++ 12 -O2 warns falsely on "literal" + string
+    step += s;
+    step += "]";
+    steps.push_back(step);
+  });
   auto* r = world.CreateNode("r")->AddComponent<StepRecorder>();
   r->steps = &steps;
   world.Tick(0.02f);

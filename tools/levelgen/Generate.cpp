@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Distinct.h"
 #include "LevelText.h"
 #include "Solver.h"
+#include "game/level/LevelParser.h"
 #include "platform/WorkerPool.h"
 #include "Workspace.h"
 
@@ -132,7 +134,8 @@ int CandidatesToKeep(const Task& t) {
   return 1 + static_cast<int>(std::lround(2.0 * std::clamp((t.number - 11) / 488.0, 0.0, 1.0)));
 }
 
-std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
+// `avoid`: accepted levels a candidate must not look like (the look-alike hook).
+std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const Accepted* avoid = nullptr) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   nlohmann::ordered_json j;
@@ -148,6 +151,12 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
                     static_cast<std::uint64_t>(attempt)));
     const LevelPlan plan = PlanFor(t.number, t.challenge, rng);
     Draft d = FindArchetype(arch).make(rng, plan);
+    // Before any simulation: a design drawn like an accepted level is not judged.
+    if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
+      attempts = attempt + 1;
+      ++rejects[arch + ": looks like an accepted level"];
+      continue;
+    }
     JudgeOptions jo;
     jo.number = t.number;
     jo.challenge = t.challenge;
@@ -157,6 +166,11 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws) {
     attempts = attempt + 1;
     if (!v.ok) {
       ++rejects[arch + ": " + v.reason];
+      continue;
+    }
+    // Settling moves the balls a little: the finished record is checked too.
+    if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
+      ++rejects[arch + ": looks like an accepted level"];
       continue;
     }
     ++good;
@@ -236,39 +250,102 @@ int Generate(const GenerateOptions& o) {
   long candidates = 0, sims = 0, outranked = 0;
   std::map<std::string, int> rejects, keptBy;
   const bool tty = isatty(STDERR_FILENO);
+  // The look-alike hook: every accepted level's picture, the shipped files
+  // this run does not make included, so --only avoids the rest of the set.
+  const bool distinct = o.maxLikeness > 0;
+  Accepted accepted;
+  std::vector<game::ReadData> records(tasks.size());
+  if (distinct) {
+    std::map<std::pair<bool, int>, bool> making;
+    for (const Task& t : tasks) making[{t.challenge, t.number}] = true;
+    auto preload = [&](bool challenge, int number) {
+      if (making.count({challenge, number})) return;
+      const std::string name = challenge ? "GeneratedChallengeLevel_" : "GeneratedLevel_";
+      std::ifstream in(fs::path(o.out) / (challenge ? "BonusLevel_Data" : "Level_Data") /
+                       (name + std::to_string(number) + ".json"));
+      if (!in) return;
+      std::stringstream text;
+      text << in.rdbuf();
+      const game::LevelParseResult parsed = game::ParseLevel(text.str(), name);
+      if (parsed.ok) accepted.Set(challenge, number, parsed.data);
+    };
+    for (int n = 1; n <= o.basicCount; ++n) preload(false, n);
+    for (int k = 0; k < o.challengeCount; ++k) preload(true, k);
+  }
+  std::vector<std::size_t> round(tasks.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) round[i] = i;
+  int remade = 0, keptAlike = 0;
+  bool again = false;  // a round that makes look-alikes again, avoiding the accepted levels
   std::unique_ptr<Workspace> ws;
-  platform::RunPool(
-      o.jobs, tasks.size(),
-      [&](std::size_t i) {
-        if (!ws) ws = std::make_unique<Workspace>(o.assets);  // one per worker process
-        return Work(o, tasks[i], *ws);
-      },
-      [&](std::size_t i, const std::string& text) {
-        const Task& t = tasks[i];
-        const std::string name =
-            t.challenge ? "GeneratedChallengeLevel_" + std::to_string(t.number) : "GeneratedLevel_" + std::to_string(t.number);
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.value("ok", false)) {
-          ++failed;
-          std::cerr << (tty ? "\r" : "") << "levelgen: no level made for " << name << "\n";
-        } else {
-          const fs::path file = fs::path(o.out) / (t.challenge ? "BonusLevel_Data" : "Level_Data") / (name + ".json");
-          std::ofstream(file) << j["text"].get<std::string>();
-          ++made;
-          ++keptBy[j["archetype"].get<std::string>()];
-          j.erase("text");
-        }
-        if (!j.is_discarded()) {
-          candidates += j.value("attempts", 0);
-          outranked += std::max(0, j.value("good", 0) - 1);
-          for (auto& [k, v] : j["rejects"].items()) rejects[k] += v.get<int>();
-          sims += j.value("sims", 0);
-          if (report.is_open()) report << j.dump() << std::endl;
-        }
-        if (tty)
-          std::cerr << "\r" << made + failed << "/" << tasks.size() << " levels (" << failed << " failed)" << std::flush;
-      });
-  if (tty) std::cerr << "\n";
+  for (int pass = 0; pass < 4 && !round.empty(); ++pass) {
+    // The set the workers avoid changes only between rounds (with --jobs 1
+    // the work runs in this process and would otherwise see it change).
+    std::vector<std::size_t> settled;
+    platform::RunPool(
+        o.jobs, round.size(),
+        [&](std::size_t k) {
+          if (!ws) ws = std::make_unique<Workspace>(o.assets);  // one per worker process
+          return Work(o, tasks[round[k]], *ws, again ? &accepted : nullptr);
+        },
+        [&](std::size_t k, const std::string& text) {
+          const std::size_t i = round[k];
+          const Task& t = tasks[i];
+          const std::string name =
+              t.challenge ? "GeneratedChallengeLevel_" + std::to_string(t.number) : "GeneratedLevel_" + std::to_string(t.number);
+          nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+          if (again && (j.is_discarded() || !j.value("ok", false))) {
+            // No distinct design found: the first one stays, look-alike or not.
+            ++keptAlike;
+            settled.push_back(i);
+            std::cerr << (tty ? "\r" : "") << "levelgen: " << name << " keeps a look-alike design\n";
+          } else if (j.is_discarded() || !j.value("ok", false)) {
+            ++failed;
+            std::cerr << (tty ? "\r" : "") << "levelgen: no level made for " << name << "\n";
+          } else {
+            const fs::path file = fs::path(o.out) / (t.challenge ? "BonusLevel_Data" : "Level_Data") / (name + ".json");
+            const std::string levelText = j["text"].get<std::string>();
+            std::ofstream(file) << levelText;
+            if (again) {
+              ++remade;
+            } else {
+              ++made;
+              ++keptBy[j["archetype"].get<std::string>()];
+            }
+            if (distinct) {
+              const game::LevelParseResult parsed = game::ParseLevel(levelText, name);
+              if (parsed.ok) {
+                records[i] = parsed.data;
+                settled.push_back(i);
+              }
+            }
+            j.erase("text");
+          }
+          if (again && !j.is_discarded()) j["round"] = pass;  // the same level made again
+          if (!j.is_discarded()) {
+            candidates += j.value("attempts", 0);
+            outranked += std::max(0, j.value("good", 0) - 1);
+            for (auto& [k, v] : j["rejects"].items()) rejects[k] += v.get<int>();
+            sims += j.value("sims", 0);
+            if (report.is_open()) report << j.dump() << std::endl;
+          }
+          if (tty)
+            std::cerr << "\r" << made + failed << "/" << tasks.size() << " levels (" << failed << " failed)" << std::flush;
+        });
+    if (tty) std::cerr << "\n";
+    // Of each pair too alike the lower number stays; the other is made again.
+    // Rounds run in a fixed order on fixed inputs, so any --jobs gives the same set.
+    round.clear();
+    if (!distinct) break;
+    for (std::size_t i : settled) accepted.Set(tasks[i].challenge, tasks[i].number, records[i]);
+    std::map<std::pair<bool, int>, std::size_t> index;
+    for (std::size_t i = 0; i < tasks.size(); ++i) index[{tasks[i].challenge, tasks[i].number}] = i;
+    // A shipped file this run does not make stays as it is.
+    for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
+      round.push_back(index.at(key));
+    if (!round.empty()) std::printf("%zu levels look like another level: made again\n", round.size());
+    again = true;
+  }
+  if (distinct) std::printf("%d levels made again to look distinct, %d kept a look-alike\n", remade, keptAlike);
 
   const double minutes = std::chrono::duration<double>(Clock::now() - start).count() / 60;
   long rejected = 0;

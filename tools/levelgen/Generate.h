@@ -19,6 +19,7 @@ struct GenerateOptions {
   std::string assets;  // source assets (audio)
   std::string out;     // asset folder written into
   std::string report;  // JSON lines, one per level
+  float maxLikeness = 0;  // > 0: a candidate this alike to an accepted level (or more) is rejected
 };
 
 /// Difficulty, ball size and colour count for a level.

@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
   generate->add_option("--max-attempts", gen.maxAttempts, "Candidates per level before giving up");
   generate->add_option("--out", gen.out, "Asset folder to write into (default: --assets)");
   generate->add_option("--report", gen.report, "Write the per-level report (JSON lines) here");
+  generate
+      ->add_option("--max-likeness", gen.maxLikeness,
+                   "Reject a candidate at least this alike (0..1, as levels validate measures) to an accepted level; "
+                   "0: off")
+      ->check(CLI::Range(0.0f, 1.0f));
 
   auto* tryCmd = app.add_subcommand("try", "Build one archetype candidate, judge it and draw it");
   std::string arch, png;

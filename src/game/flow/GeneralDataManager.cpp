@@ -22,6 +22,10 @@ constexpr KeyInfo kKeys[] = {
     {SplashInterstitialShowCount, Encoding::Integer, "1"},
     {SavedMoreGamesAdData, Encoding::Text, ""},
     {MoreGameOpenDate, Encoding::Text, ""},
+    {TipGreyBallsSeen, Encoding::Integer, "0"},
+    {TipBombSeen, Encoding::Integer, "0"},
+    {TipSpikesSeen, Encoding::Integer, "0"},
+    {TipChallengeSeen, Encoding::Integer, "0"},
 };
 }  // namespace
 

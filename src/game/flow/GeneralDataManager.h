@@ -23,6 +23,11 @@ inline constexpr const char* IsVibrationOn = "IsVibrationOn";       // int 1/0, 
 inline constexpr const char* SplashInterstitialShowCount = "SplashInterstitialShowCount";  // int, 1
 inline constexpr const char* SavedMoreGamesAdData = "SavedMoreGamesAdData";  // text, ""
 inline constexpr const char* MoreGameOpenDate = "MoreGameOpenDate";          // text "dd/MM/yyyy", absent
+// First-time tips (play/FirstTips.h): 1 once the player has dismissed the tip.
+inline constexpr const char* TipGreyBallsSeen = "TipGreyBallsSeen";  // int 1/0, 0
+inline constexpr const char* TipBombSeen = "TipBombSeen";            // int 1/0, 0
+inline constexpr const char* TipSpikesSeen = "TipSpikesSeen";        // int 1/0, 0
+inline constexpr const char* TipChallengeSeen = "TipChallengeSeen";  // int 1/0, 0
 
 enum class Encoding { Integer, Text };
 struct KeyInfo {

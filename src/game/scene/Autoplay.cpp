@@ -1,5 +1,7 @@
 #include "game/scene/Autoplay.h"
 
+#include <algorithm>
+
 #include "engine/World.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -176,6 +178,11 @@ class Player {
       playedLevel_ = GeneralDataManager::LevelNumber();
       playedBonus_ = GeneralDataManager::BonusLevel();
       Progress();
+    }
+    // A first-time tip takes every tap until it is dismissed by one.
+    if (Shown("TipCard")) {
+      if (Press("TipCard")) nextPullAt_ = std::max(nextPullAt_, Now() + o_.gap);
+      return;
     }
     if (next_ < pulls_.size() && Now() + 1e-9 >= nextPullAt_) {
       TapPin(w_, pulls_[next_++]);

@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/LevelDataManager.h"
+#include "game/play/FirstTips.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/MainScene.h"
 #include "game/promo/MoreGameAdManager.h"
@@ -38,6 +39,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   if (!options.assetRoot.empty()) engine::SetAssetRoot(options.assetRoot);
   if (options.seed) engine::SharedRandom().Seed(*options.seed);
   ResetGameStatics();
+  FirstTips::enabled = options.firstTips;
   engine::Assets().Reset();
   engine::Assets().loadLatencyFrames = options.templateLoadLatencyFrames;
   engine::Assets().instantiateLatencyFrames = options.instanceLatencyFrames;

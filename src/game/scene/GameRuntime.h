@@ -17,6 +17,7 @@ struct RuntimeOptions {
   int instanceLatencyFrames = 0;
   bool buildScene = true;          // false: physics and templates only (tests build their own)
   bool openLaunchScreen = true;    // false: no first-scene controller (the simulator opens a level itself)
+  bool firstTips = true;           // false: no first-time tip cards (proofs that tap pins on their own)
 };
 
 /// Resets every class-wide value of the game (a new scene is starting).

@@ -44,6 +44,7 @@ void RegisterTemplates() {
   RegisterShopPopup();
   RegisterToast();
   RegisterMoreGamesPopup();
+  RegisterTipCard();
 }
 
 namespace {

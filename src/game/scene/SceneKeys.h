@@ -15,6 +15,7 @@ inline constexpr const char* kBombExplosion = "Fx/BombExplosion";
 inline constexpr const char* kBallBurst = "Fx/BallBurst";
 inline constexpr const char* kGamePlay = "Screens/GamePlay";
 inline constexpr const char* kToast = "Ui/Toast";
+inline constexpr const char* kTipCard = "Ui/TipCard";
 /// Popup templates: "Popups/" + the popup's name.
 inline constexpr const char* kPopupPrefix = "Popups/";
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Animator.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartScreens.h"
+#include "game/play/FirstTips.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/SceneKeys.h"
@@ -112,6 +113,8 @@ Node* GamePlay(World& w, Node* parent) {
   ui::Label(cover, "LoadingTxt", "Loading...", 64, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {600, 100});
   cover->SetActive(false);
   screen->levelLoadingScreen = cover;
+  // Last, so its cards lie over everything else on the screen.
+  root->AddComponent<FirstTips>()->tipCard = {kTipCard};
   return root;
 }
 

@@ -69,6 +69,7 @@ LevelSession::LevelSession(const SimRequest& req) : impl_(std::make_unique<Impl>
   options.assetRoot = req.assetRoot;
   options.seed = req.seed;
   options.openLaunchScreen = false;
+  options.firstTips = req.firstTips;
   impl_->runtime = std::make_unique<GameRuntime>(options);
   GameManager::CurrentMode = req.mode == 1 ? CurrentModes::Challenge : CurrentModes::Basic;
   if (req.openLevel)

@@ -30,6 +30,7 @@ struct SimRequest {
   std::string dataDir;               // empty: an in-memory store
   int multiplayer = 0;               // LevelMultiplayer
   bool openLevel = true;             // false: the session starts with no screen shown
+  bool firstTips = false;            // show first-time tip cards (pictures); proofs play without them
 };
 
 struct SimResult {

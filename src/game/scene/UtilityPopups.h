@@ -11,6 +11,8 @@ void RegisterSmallPopups();
 void RegisterShopPopup();
 /// "Ui/Toast": the message slides up and fades in, holds, fades out, and goes.
 void RegisterToast();
+/// "Ui/TipCard": a first-time tip over the level; a tap anywhere dismisses it.
+void RegisterTipCard();
 
 /// Seconds the toast takes to come in, to stay, and to fade out.
 inline constexpr float kToastIn = 0.25f, kToastHold = 1.6f, kToastOut = 0.35f;

@@ -38,9 +38,10 @@ class ServicesFixture : public ::testing::Test {
     platform::Install(saved);
   }
   /// Builds the real scene (without the launch screen unless asked).
-  void Boot(bool launch = false) {
+  void Boot(bool launch = false, bool firstTips = false) {
     game::RuntimeOptions o;
     o.openLaunchScreen = launch;
+    o.firstTips = firstTips;  // the tip cards take the first tap; their own tests turn them on
     o.seed = 7;
     runtime = std::make_unique<game::GameRuntime>(o);
   }

@@ -12,6 +12,13 @@ using namespace game;
 
 namespace {
 
+// "+N", appended: g++ 12 -O2 warns falsely on "literal" + std::to_string.
+std::string Plus(int n) {
+  std::string s = "+";
+  s += std::to_string(n);
+  return s;
+}
+
 class LevelFlowTest : public gametest::FlowFixture {
  protected:
   // Wins basic `level` and waits for its popup to be usable.
@@ -36,8 +43,8 @@ TEST_F(LevelFlowTest, WinningLevelOnePaysAtOnceAndNextBuildsLevelTwo) {
   EXPECT_EQ(Coins(), before + reward) << "paid on the first frame, before any button";
   EXPECT_EQ(GeneralDataManager::LevelNumber(), 2);
   EXPECT_EQ(popup->levelTxt->text, "Level  1");
-  EXPECT_EQ(popup->rewardAmountTxt->text, "+" + std::to_string(reward));
-  EXPECT_EQ(popup->doubleRewardText->text, "+" + std::to_string(2 * reward));
+  EXPECT_EQ(popup->rewardAmountTxt->text, Plus(reward));
+  EXPECT_EQ(popup->doubleRewardText->text, Plus(2 * reward));
   EXPECT_EQ(popup->coinAmount->text, std::to_string(before + reward));
   EXPECT_FLOAT_EQ(popup->giftBox->fillAmount, 0.0f);
   EXPECT_FALSE(Press("NextBtn")) << "the interface blocker holds the buttons for 1.5 s";
@@ -71,7 +78,7 @@ TEST_F(LevelFlowTest, DoubleRewardIsTakenOnceAndOnlyWhenTheAdvertPays) {
   NextRewarded(platform::ads::SimulatedAds::RewardedNext::Earned);
   ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), paid + reward);
-  EXPECT_EQ(popup->rewardAmountTxt->text, "+" + std::to_string(2 * reward));
+  EXPECT_EQ(popup->rewardAmountTxt->text, Plus(2 * reward));
   EXPECT_FALSE(popup->doubleRewardBtn->activeSelf());
   EXPECT_FALSE(Press("DoubleRewardBtn")) << "the button is gone after the first reward";
 }

@@ -131,6 +131,7 @@ PlayLevel::PlayLevel(const FixtureAssets& assets, const LevelOptions& options) {
   ro.assetRoot = assets.root();
   ro.seed = options.seed;
   ro.openLaunchScreen = false;
+  ro.firstTips = options.firstTips;
   ro.templateLoadLatencyFrames = options.loadLatencyFrames;
   runtime_ = std::make_unique<game::GameRuntime>(ro);
 

@@ -121,6 +121,7 @@ struct LevelOptions {
   std::optional<int> coins;  // MyCoin before the level opens
   std::uint64_t seed = 1;
   int loadLatencyFrames = 1;
+  bool firstTips = false;    // the first-time tip cards (they take the first tap)
 
   static LevelOptions Basic(int number, std::optional<int> coins = std::nullopt) {
     LevelOptions o;
