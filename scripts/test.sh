@@ -13,3 +13,5 @@ xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset dev -j"$jobs"
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 ./build/release/app/drovix levels validate --jobs "$jobs"
+# Benchmark figures in a short run (printed only: nothing passes or fails on time).
+bash scripts/bench.sh --short

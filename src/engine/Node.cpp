@@ -63,12 +63,38 @@ Vec3 Node::position() const { return parent_ ? parent_->localToWorld().Transform
 
 void Node::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->worldToLocal().TransformPoint(world) : world;
+  Touch();
 }
 
 Quat Node::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_; }
 
 void Node::SetRotation(const Quat& world) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+  Touch();
+}
+
+Pose Node::SetWorldPose(const Vec3& position, const Quat& rotation, Pose* read) {
+  Touch();
+  if (!parent_) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    Pose p{localPosition_, localRotation_, localScale_};
+    if (read) *read = p;
+    return p;
+  }
+  // The parent's matrix is the same product as its localToWorld(); its
+  // rotation() (normalised at every level) is what SetRotation and rotation()
+  // use, the plain product is what GetWorldPose uses.
+  Mat4 pm;
+  Quat poseParentRot;
+  Vec3 ps;
+  WorldFrame(*parent_, &pm, &poseParentRot, &ps);
+  Quat pr = parent_->rotation();
+  localPosition_ = pm.AffineInverse().TransformPoint(position);
+  localRotation_ = (pr.Inverse() * rotation).Normalized();
+  Pose pose{pm.TransformPoint(localPosition_), (poseParentRot * localRotation_).Normalized(), engine::Scale(ps, localScale_)};
+  if (read) *read = {pose.position, (pr * localRotation_).Normalized(), pose.scale};
+  return pose;
 }
 
 Vec3 Node::lossyScale() const { return parent_ ? engine::Scale(parent_->lossyScale(), localScale_) : localScale_; }
@@ -93,6 +119,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : w->roots_).push_back(this);
+  Touch();
 
   if (keepWorld) {
     SetPosition(pos);

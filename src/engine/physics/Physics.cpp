@@ -166,9 +166,13 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 }
 
 void PhysicsSystem::Push(Collider& c, bool force) {
-  Vec3 pos, scale;
-  Quat rot;
-  c.node()->GetWorldPose(&pos, &rot, &scale);
+  Node* n = c.node();
+  if (c.poseClock_ == 0 || n->PoseChangedSince(c.poseClock_)) {
+    n->GetWorldPose(&c.pose_.position, &c.pose_.rotation, &c.pose_.scale);
+    c.poseClock_ = Node::PoseClock();
+  }
+  const Vec3 pos = c.pose_.position, scale = c.pose_.scale;
+  const Quat rot = c.pose_.rotation;
   bool scaled = !Near(scale, c.syncedScale_);
   if (scaled) {
     world_->setScale(c.body_, P(scale));
@@ -204,15 +208,17 @@ void PhysicsSystem::Step(float dt) {
     Collider* c = r.get();
     if (!c || world_->motionType(c->body_) != physics::MotionType::Dynamic) continue;
     auto pose = world_->getTransform(c->body_);
-    Node* n = c->node();
-    n->SetPosition(E(pose.position));
-    n->SetRotation(E(pose.rotation));
-    c->syncedPosition_ = n->position();
-    c->syncedRotation_ = n->rotation();
+    Pose read;
+    c->pose_ = c->node()->SetWorldPose(E(pose.position), E(pose.rotation), &read);
+    c->poseClock_ = Node::PoseClock();
+    c->syncedPosition_ = read.position;
+    c->syncedRotation_ = read.rotation;
   }
 
-  std::vector<physics::PhysicsEvent> events = world_->events();  // handlers may add or remove bodies
-  for (const auto& ev : events) {
+  // Copies, reused from step to step: handlers may add or remove bodies and components.
+  deliveredEvents_ = world_->events();
+  std::vector<Ref<Component>>& comps = deliveredTo_;
+  for (const auto& ev : deliveredEvents_) {
     if (ev.type == physics::EventType::ContactExit || ev.type == physics::EventType::TriggerExit) continue;
     Collider* a = FromBody(ev.a);
     Collider* b = FromBody(ev.b);
@@ -222,7 +228,7 @@ void PhysicsSystem::Step(float dt) {
       Collider* s = self.get();
       Collider* o = other.get();
       if (!s || !o || s->destroyPending() || o->destroyPending()) return;
-      std::vector<Ref<Component>> comps;
+      comps.clear();
       for (auto& comp : s->node()->components()) comps.emplace_back(comp.get());
       for (auto& cr : comps) {
         Component* comp = cr.get();
