@@ -2,7 +2,8 @@
 # Builds and runs the benchmarks on the optimised build and prints their
 # figures (medians, and the ratios the programs compute). Figures only: no run
 # passes or fails on time. --short: a quick pass for CI.
-# Pin it for steadier figures: taskset -c 2 scripts/bench.sh
+# Repetitions are interleaved, so ratios hold up on a busy machine; pin it too
+# for steadier figures: taskset -c 2 scripts/bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 min_time=0.5
@@ -17,5 +18,5 @@ cmake --build --preset release -j"${BENCH_JOBS:-4}" --target "${benches[@]##*/}"
 for b in "${benches[@]}"; do
   echo "== ${b##*/}"
   ./build/release/bench/"$b" --benchmark_min_time="$min_time" --benchmark_repetitions="$reps" \
-    --benchmark_report_aggregates_only=true --benchmark_color=false
+    --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true --benchmark_color=false
 done

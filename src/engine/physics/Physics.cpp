@@ -198,8 +198,16 @@ Collider* PhysicsSystem::FromBody(physics::BodyId id) const {
 
 void PhysicsSystem::Step(float dt) {
   world_->setGravity(P(WorldGravity()));
-  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
-  for (auto& r : colliders_) Push(*r.get(), false);
+  // Drop dead colliders and push the rest in one pass (Push adds and removes none).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i].get();
+    if (!c) continue;
+    Push(*c, false);
+    if (kept != i) colliders_[kept] = colliders_[i];
+    ++kept;
+  }
+  colliders_.resize(kept);
 
   world_->step(dt);
 
