@@ -29,7 +29,7 @@ Mat4 Node::localToWorld() const {
 }
 
 // Matrix, rotation and scale of this node in one walk to the root.
-static void WorldFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
+static void WalkFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
   Mat4 local = Mat4::TRS(n.localPosition(), n.localRotation(), n.localScale());
   if (!n.parent()) {
     *m = local;
@@ -37,7 +37,7 @@ static void WorldFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
     *scale = n.localScale();
     return;
   }
-  WorldFrame(*n.parent(), m, rot, scale);
+  WalkFrame(*n.parent(), m, rot, scale);
   *m = *m * local;
   *rot = *rot * n.localRotation();
   *scale = engine::Scale(*scale, n.localScale());
@@ -53,7 +53,7 @@ void Node::GetWorldPose(Vec3* pos, Quat* rot, Vec3* scale) const {
   Mat4 pm;
   Quat pr;
   Vec3 ps;
-  WorldFrame(*parent_, &pm, &pr, &ps);
+  WalkFrame(*parent_, &pm, &pr, &ps);
   *pos = pm.TransformPoint(localPosition_);
   *rot = (pr * localRotation_).Normalized();
   *scale = engine::Scale(ps, localScale_);
@@ -73,27 +73,33 @@ void Node::SetRotation(const Quat& world) {
   Touch();
 }
 
+Node::Frame Node::WorldFrame() const {
+  Frame f;
+  WalkFrame(*this, &f.matrix, &f.poseRotation, &f.scale);
+  f.inverse = f.matrix.AffineInverse();
+  f.rotation = rotation();
+  return f;
+}
+
 Pose Node::SetWorldPose(const Vec3& position, const Quat& rotation, Pose* read) {
+  if (parent_) return SetWorldPose(position, rotation, parent_->WorldFrame(), read);
   Touch();
-  if (!parent_) {
-    localPosition_ = position;
-    localRotation_ = rotation;
-    Pose p{localPosition_, localRotation_, localScale_};
-    if (read) *read = p;
-    return p;
-  }
-  // The parent's matrix is the same product as its localToWorld(); its
-  // rotation() (normalised at every level) is what SetRotation and rotation()
-  // use, the plain product is what GetWorldPose uses.
-  Mat4 pm;
-  Quat poseParentRot;
-  Vec3 ps;
-  WorldFrame(*parent_, &pm, &poseParentRot, &ps);
-  Quat pr = parent_->rotation();
-  localPosition_ = pm.AffineInverse().TransformPoint(position);
-  localRotation_ = (pr.Inverse() * rotation).Normalized();
-  Pose pose{pm.TransformPoint(localPosition_), (poseParentRot * localRotation_).Normalized(), engine::Scale(ps, localScale_)};
-  if (read) *read = {pose.position, (pr * localRotation_).Normalized(), pose.scale};
+  localPosition_ = position;
+  localRotation_ = rotation;
+  Pose p{localPosition_, localRotation_, localScale_};
+  if (read) *read = p;
+  return p;
+}
+
+Pose Node::SetWorldPose(const Vec3& position, const Quat& rotation, const Frame& parent, Pose* read) {
+  Touch();
+  // The same operations as SetPosition, SetRotation, position(), rotation()
+  // and GetWorldPose, on the same parent values.
+  localPosition_ = parent.inverse.TransformPoint(position);
+  localRotation_ = (parent.rotation.Inverse() * rotation).Normalized();
+  Pose pose{parent.matrix.TransformPoint(localPosition_), (parent.poseRotation * localRotation_).Normalized(),
+            engine::Scale(parent.scale, localScale_)};
+  if (read) *read = {pose.position, (parent.rotation * localRotation_).Normalized(), pose.scale};
   return pose;
 }
 

@@ -81,6 +81,19 @@ class Node final : public Object {
   /// read (scale: lossyScale()). Bit for bit the same as the separate calls.
   Pose SetWorldPose(const Vec3& position, const Quat& rotation, Pose* read);
 
+  /// What SetWorldPose needs from a parent: localToWorld() and its inverse,
+  /// rotation() (normalised at every level), the plain product of rotations
+  /// that GetWorldPose uses, and lossyScale().
+  struct Frame {
+    Mat4 matrix, inverse;
+    Quat rotation, poseRotation;
+    Vec3 scale;
+  };
+  Frame WorldFrame() const;
+  /// SetWorldPose under a parent whose frame is already known (siblings share
+  /// one): parentFrame must be parent()->WorldFrame(), unchanged since.
+  Pose SetWorldPose(const Vec3& position, const Quat& rotation, const Frame& parentFrame, Pose* read);
+
   /// The transform-write count of this thread now.
   static std::uint64_t PoseClock() { return detail::poseClock; }
   /// True when this node's or an ancestor's transform or parent was written

@@ -169,3 +169,26 @@ TEST(TransformTest, PoseChangesAreSeenBelowTheWrittenNodeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, SiblingsSharingTheirParentsFrameGetTheSameBits) {
+  Tree a, b;
+  Node* a2 = a.world.CreateNode("leaf2", a.mid);
+  Node* b2 = b.world.CreateNode("leaf2", b.mid);
+  Node::Frame frame = b.mid->WorldFrame();
+  const Vec3 p1{0.7f, -3.3f, 0}, p2{-8.25f, 1.1f, 0};
+  const Quat r1 = Quat::Euler({0, 0, 17}), r2 = Quat::Euler({0, 0, -123.5f});
+  Pose readA1, readB1, readA2, readB2;
+  Pose poseA1 = a.leaf->SetWorldPose(p1, r1, &readA1), poseA2 = a2->SetWorldPose(p2, r2, &readA2);
+  Pose poseB1 = b.leaf->SetWorldPose(p1, r1, frame, &readB1), poseB2 = b2->SetWorldPose(p2, r2, frame, &readB2);
+  for (auto [x, y] : {std::pair{poseA1, poseB1}, std::pair{poseA2, poseB2}, std::pair{readA1, readB1}, std::pair{readA2, readB2}}) {
+    EXPECT_TRUE(SameBits(x.position, y.position));
+    EXPECT_TRUE(SameBits(x.rotation, y.rotation));
+    EXPECT_TRUE(SameBits(x.scale, y.scale));
+  }
+  EXPECT_TRUE(SameBits(a2->localPosition(), b2->localPosition()));
+  EXPECT_TRUE(SameBits(a2->localRotation(), b2->localRotation()));
+}
+
+}  // namespace

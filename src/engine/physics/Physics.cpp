@@ -212,12 +212,26 @@ void PhysicsSystem::Step(float dt) {
   world_->step(dt);
 
   // Poses first, then events: handlers see where things are after the step.
+  // Balls share a parent: its frame is worked out once while it stays put.
+  const Node* framed = nullptr;
+  std::uint64_t framedAt = 0;
+  Node::Frame frame;
   for (auto& r : colliders_) {
     Collider* c = r.get();
     if (!c || world_->motionType(c->body_) != physics::MotionType::Dynamic) continue;
     auto pose = world_->getTransform(c->body_);
     Pose read;
-    c->pose_ = c->node()->SetWorldPose(E(pose.position), E(pose.rotation), &read);
+    Node* n = c->node();
+    if (Node* parent = n->parent()) {
+      if (parent != framed || parent->PoseChangedSince(framedAt)) {
+        frame = parent->WorldFrame();
+        framed = parent;
+        framedAt = Node::PoseClock();
+      }
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frame, &read);
+    } else {
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), &read);
+    }
     c->poseClock_ = Node::PoseClock();
     c->syncedPosition_ = read.position;
     c->syncedRotation_ = read.rotation;
