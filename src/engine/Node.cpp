@@ -19,6 +19,7 @@ void Node::SetActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  ++detail::activeClock;
   bool now = activeInHierarchy();
   if (was != now && world()) world()->OnNodeActiveChanged(this, now);
 }
@@ -126,6 +127,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   parent_ = parent;
   (parent_ ? parent_->children_ : w->roots_).push_back(this);
   Touch();
+  ++detail::activeClock;
 
   if (keepWorld) {
     SetPosition(pos);

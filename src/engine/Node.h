@@ -24,6 +24,9 @@ namespace detail {
 // Counts transform writes (and re-parentings) in this thread; each node keeps
 // the count of its last one, so a cached world pose can tell it is still good.
 inline thread_local std::uint64_t poseClock = 0;
+// Counts changes of active flags and parents in this thread: while it stands
+// still, no node's activeInHierarchy() changes.
+inline thread_local std::uint64_t activeClock = 0;
 }  // namespace detail
 
 class Node final : public Object {
@@ -38,6 +41,8 @@ class Node final : public Object {
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
+  /// The active-change count of this thread now (see detail::activeClock).
+  static std::uint64_t ActiveClock() { return detail::activeClock; }
   /// Shows or hides the node and its subtree (enable/disable steps run).
   void SetActive(bool active);
 

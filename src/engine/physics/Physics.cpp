@@ -251,11 +251,23 @@ void PhysicsSystem::Step(float dt) {
       Collider* o = other.get();
       if (!s || !o || s->destroyPending() || o->destroyPending()) return;
       comps.clear();
-      for (auto& comp : s->node()->components()) comps.emplace_back(comp.get());
+      Node* node = s->node();
+      for (auto& comp : node->components()) comps.emplace_back(comp.get());
+      // isActiveAndEnabled, walking up the tree again only after a handler
+      // changed some active flag or parent.
+      bool active = false;
+      std::uint64_t activeAt = 0;
+      bool known = false;
       for (auto& cr : comps) {
         Component* comp = cr.get();
         o = other.get();
-        if (!comp || !o || !comp->isActiveAndEnabled()) continue;
+        if (!comp || !o || !comp->enabled()) continue;
+        if (!known || activeAt != Node::ActiveClock()) {
+          active = node->activeInHierarchy();
+          activeAt = Node::ActiveClock();
+          known = true;
+        }
+        if (!active) continue;
         Collision col{o, o->node()};
         switch (ev.type) {
           case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;
