@@ -165,6 +165,8 @@ class Node final : public Object {
   friend class World;
   Node() = default;
   void Attach(std::unique_ptr<Component> c);
+  // Every write of a local transform or of parent_ must call it: colliders
+  // keep their world pose until it does.
   void Touch() { poseStamp_ = ++detail::poseClock; }
 
   std::string name_;
