@@ -14,4 +14,4 @@ cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 ./build/release/app/drovix levels validate --jobs "$jobs"
 # Benchmark figures in a short run (printed only: nothing passes or fails on time).
-bash scripts/bench.sh --short
+BENCH_JOBS="$jobs" bash scripts/bench.sh --short
