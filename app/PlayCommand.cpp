@@ -30,6 +30,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto headless = std::make_shared<bool>(false);
   auto seconds = std::make_shared<float>(-1.0f);
   auto screenshot = std::make_shared<std::string>();
+  auto renderer = std::make_shared<std::string>("auto");
   AddCommonOptions(*cmd, *options);
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
@@ -37,6 +38,10 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   cmd->add_option("--seconds", *seconds, "Stop after this many seconds (game time headless, real time in a window)")
       ->check(FiniteNumber() & CLI::Range(0.0f, 1e6f));
   cmd->add_option("--screenshot", *screenshot, "Save the last frame of a windowed run as PNG");
+  cmd->add_option("--renderer", *renderer,
+                  "auto: the GPU, or SDL's software renderer when GL would rasterise on the CPU; software; gpu")
+      ->check(CLI::IsMember({"auto", "software", "gpu"}))
+      ->envname("DROVIX_RENDERER");
 
   return [=]() -> int {
     AppServices services;
@@ -47,7 +52,9 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
     if (!*headless) {
       frontend::DesktopShell shell;
       std::string error;
-      if (shell.Open({}, &error)) {
+      frontend::ShellOptions shellOptions;
+      shellOptions.renderer = frontend::ParseRendererMode(*renderer).value_or(frontend::RendererMode::Auto);
+      if (shell.Open(shellOptions, &error)) {
         WindowServices windowServices(shell);
         engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
         engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());

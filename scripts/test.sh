@@ -47,3 +47,6 @@ echo "fuzzing: $fuzz_total executions in all"
 # the headless-chromium run are switched on with DROVIX_WEB_VALIDATE=1 and
 # DROVIX_WEB_E2E=1; see scripts/web-test.sh). The dependency prefix is cached.
 DROVIX_JOBS="$jobs" bash scripts/web-test.sh
+
+# Benchmark figures in a short run (printed only: nothing passes or fails on time).
+BENCH_JOBS="$jobs" bash scripts/bench.sh --short

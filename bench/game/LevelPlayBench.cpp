@@ -1,11 +1,14 @@
 // A level of 40 border points, 8 pins and 30 balls: file to playable, and one
-// headless frame while the balls fall, against stepping the same bodies alone.
+// headless frame while the balls fall, against stepping the same bodies alone:
+// through our physics layer (with its events), and with bare Bullet.
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "BenchRatios.h"
 #include "engine/Assets.h"
 #include "engine/TextAssets.h"
 #include "engine/physics/Physics.h"
@@ -110,17 +113,21 @@ std::unique_ptr<game::GameRuntime> Falling() {
   return rt;
 }
 
-template <bool PhysicsOnly>
+enum class Stepped { Frame, PhysicsStep, BareBullet };
+
+template <Stepped What>
 void FallingFrames(benchmark::State& state) {
   Env();
   auto rt = Falling();
   auto* raw = &engine::PhysicsSystem::Get()->raw();
   int frames = 0;
   for (auto _ : state) {
-    if (PhysicsOnly)
+    if constexpr (What == Stepped::Frame)
+      rt->world().Tick(0.02f);
+    else if constexpr (What == Stepped::PhysicsStep)
       raw->step(0.02f);
     else
-      rt->world().Tick(0.02f);
+      raw->bullet().stepSimulation(0.02f, 0, 0.02f);  // what PhysicsWorld::step calls
     if (++frames == 50) {  // keep measuring falling balls, not a settled pile
       state.PauseTiming();
       rt.reset();
@@ -131,9 +138,18 @@ void FallingFrames(benchmark::State& state) {
     }
   }
 }
-void BM_HeadlessFrame(benchmark::State& state) { FallingFrames<false>(state); }
-void BM_PhysicsStepOnly(benchmark::State& state) { FallingFrames<true>(state); }
+void BM_HeadlessFrame(benchmark::State& state) { FallingFrames<Stepped::Frame>(state); }
+void BM_PhysicsStepOnly(benchmark::State& state) { FallingFrames<Stepped::PhysicsStep>(state); }
+void BM_BareBulletStep(benchmark::State& state) { FallingFrames<Stepped::BareBullet>(state); }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"headless frame / physics step", "BM_HeadlessFrame", "BM_PhysicsStepOnly"},
+                               {"headless frame / bare Bullet step", "BM_HeadlessFrame", "BM_BareBulletStep"},
+                               {"physics step / bare Bullet step", "BM_PhysicsStepOnly", "BM_BareBulletStep"}});
+}

@@ -19,6 +19,7 @@ void Node::SetActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  ++detail::activeClock;
   bool now = activeInHierarchy();
   if (was != now && world()) world()->OnNodeActiveChanged(this, now);
 }
@@ -29,7 +30,7 @@ Mat4 Node::localToWorld() const {
 }
 
 // Matrix, rotation and scale of this node in one walk to the root.
-static void WorldFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
+static void WalkFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
   Mat4 local = Mat4::TRS(n.localPosition(), n.localRotation(), n.localScale());
   if (!n.parent()) {
     *m = local;
@@ -37,7 +38,7 @@ static void WorldFrame(const Node& n, Mat4* m, Quat* rot, Vec3* scale) {
     *scale = n.localScale();
     return;
   }
-  WorldFrame(*n.parent(), m, rot, scale);
+  WalkFrame(*n.parent(), m, rot, scale);
   *m = *m * local;
   *rot = *rot * n.localRotation();
   *scale = engine::Scale(*scale, n.localScale());
@@ -53,7 +54,7 @@ void Node::GetWorldPose(Vec3* pos, Quat* rot, Vec3* scale) const {
   Mat4 pm;
   Quat pr;
   Vec3 ps;
-  WorldFrame(*parent_, &pm, &pr, &ps);
+  WalkFrame(*parent_, &pm, &pr, &ps);
   *pos = pm.TransformPoint(localPosition_);
   *rot = (pr * localRotation_).Normalized();
   *scale = engine::Scale(ps, localScale_);
@@ -63,12 +64,44 @@ Vec3 Node::position() const { return parent_ ? parent_->localToWorld().Transform
 
 void Node::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->worldToLocal().TransformPoint(world) : world;
+  Touch();
 }
 
 Quat Node::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_; }
 
 void Node::SetRotation(const Quat& world) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+  Touch();
+}
+
+Node::Frame Node::WorldFrame() const {
+  Frame f;
+  WalkFrame(*this, &f.matrix, &f.poseRotation, &f.scale);
+  f.inverse = f.matrix.AffineInverse();
+  f.rotation = rotation();
+  return f;
+}
+
+Pose Node::SetWorldPose(const Vec3& position, const Quat& rotation, Pose* read) {
+  if (parent_) return SetWorldPose(position, rotation, parent_->WorldFrame(), read);
+  Touch();
+  localPosition_ = position;
+  localRotation_ = rotation;
+  Pose p{localPosition_, localRotation_, localScale_};
+  if (read) *read = p;
+  return p;
+}
+
+Pose Node::SetWorldPose(const Vec3& position, const Quat& rotation, const Frame& parent, Pose* read) {
+  Touch();
+  // The same operations as SetPosition, SetRotation, position(), rotation()
+  // and GetWorldPose, on the same parent values.
+  localPosition_ = parent.inverse.TransformPoint(position);
+  localRotation_ = (parent.rotation.Inverse() * rotation).Normalized();
+  Pose pose{parent.matrix.TransformPoint(localPosition_), (parent.poseRotation * localRotation_).Normalized(),
+            engine::Scale(parent.scale, localScale_)};
+  if (read) *read = {pose.position, (parent.rotation * localRotation_).Normalized(), pose.scale};
+  return pose;
 }
 
 Vec3 Node::lossyScale() const { return parent_ ? engine::Scale(parent_->lossyScale(), localScale_) : localScale_; }
@@ -93,6 +126,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : w->roots_).push_back(this);
+  Touch();
+  ++detail::activeClock;
 
   if (keepWorld) {
     SetPosition(pos);

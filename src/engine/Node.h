@@ -1,6 +1,7 @@
 #pragma once
 // Scene node: name, tag, active flag, transform and components. Nodes are made
 // by World::CreateNode or a template, and destroyed (deferred) by World::Destroy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,22 @@
 #include "engine/Object.h"
 
 namespace engine {
+
+/// A world pose: position, rotation and (lossy) scale.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+};
+
+namespace detail {
+// Counts transform writes (and re-parentings) in this thread; each node keeps
+// the count of its last one, so a cached world pose can tell it is still good.
+inline thread_local std::uint64_t poseClock = 0;
+// Counts changes of active flags and parents in this thread: while it stands
+// still, no node's activeInHierarchy() changes.
+inline thread_local std::uint64_t activeClock = 0;
+}  // namespace detail
 
 class Node final : public Object {
  public:
@@ -24,18 +41,29 @@ class Node final : public Object {
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
+  /// The active-change count of this thread now (see detail::activeClock).
+  static std::uint64_t ActiveClock() { return detail::activeClock; }
   /// Shows or hides the node and its subtree (enable/disable steps run).
   void SetActive(bool active);
 
   // Local transform (relative to the parent).
   const Vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    Touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   // World transform.
   Vec3 position() const;
@@ -47,12 +75,39 @@ class Node final : public Object {
   /// World scale, ignoring the skew that rotated non-uniform parents cause.
   Vec3 lossyScale() const;
   /// Turns the node by Euler degrees about its own axes.
-  void RotateSelf(const Vec3& degrees) { localRotation_ = localRotation_ * Quat::Euler(degrees); }
+  void RotateSelf(const Vec3& degrees) { SetLocalRotation(localRotation_ * Quat::Euler(degrees)); }
   /// Turns the node by Euler degrees about the world axes.
   void RotateWorld(const Vec3& degrees) { SetRotation(Quat::Euler(degrees) * rotation()); }
 
   /// World position, rotation and (lossy) scale in one walk up the tree.
   void GetWorldPose(Vec3* position, Quat* rotation, Vec3* scale) const;
+  /// SetPosition then SetRotation, sharing the walk up the tree. Returns what
+  /// GetWorldPose reads afterwards; *read gets what position() and rotation()
+  /// read (scale: lossyScale()). Bit for bit the same as the separate calls.
+  Pose SetWorldPose(const Vec3& position, const Quat& rotation, Pose* read);
+
+  /// What SetWorldPose needs from a parent: localToWorld() and its inverse,
+  /// rotation() (normalised at every level), the plain product of rotations
+  /// that GetWorldPose uses, and lossyScale().
+  struct Frame {
+    Mat4 matrix, inverse;
+    Quat rotation, poseRotation;
+    Vec3 scale;
+  };
+  Frame WorldFrame() const;
+  /// SetWorldPose under a parent whose frame is already known (siblings share
+  /// one): parentFrame must be parent()->WorldFrame(), unchanged since.
+  Pose SetWorldPose(const Vec3& position, const Quat& rotation, const Frame& parentFrame, Pose* read);
+
+  /// The transform-write count of this thread now.
+  static std::uint64_t PoseClock() { return detail::poseClock; }
+  /// True when this node's or an ancestor's transform or parent was written
+  /// after PoseClock() read `clock`.
+  bool PoseChangedSince(std::uint64_t clock) const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (n->poseStamp_ > clock) return true;
+    return false;
+  }
   Mat4 localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().AffineInverse(); }
   Vec3 TransformPoint(const Vec3& local) const { return localToWorld().TransformPoint(local); }
@@ -110,6 +165,9 @@ class Node final : public Object {
   friend class World;
   Node() = default;
   void Attach(std::unique_ptr<Component> c);
+  // Every write of a local transform or of parent_ must call it: colliders
+  // keep their world pose until it does.
+  void Touch() { poseStamp_ = ++detail::poseClock; }
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -118,6 +176,7 @@ class Node final : public Object {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   Node* parent_ = nullptr;
+  std::uint64_t poseStamp_ = 0;  // detail::poseClock at the last transform write
   std::vector<Node*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -12,6 +12,7 @@
 #include "frontend/PngFile.h"
 #include "frontend/PointerMapper.h"
 #include "frontend/Renderer.h"
+#include "frontend/SceneFingerprint.h"
 #include "platform/Log.h"
 
 namespace frontend {
@@ -24,6 +25,14 @@ struct DesktopShell::Impl {
   bool videoInit = false;
   bool closeRequested = false;
   double lastDrawSeconds = 0;
+  bool drawOnlyOnChange = true;
+  // What the last drawn frame showed; a frame equal to it is skipped.
+  bool haveDrawn = false;
+  std::uint64_t drawnFingerprint = 0;
+  PixelRect drawnArea;
+  bool eventsThisFrame = false;
+  bool drewThisFrame = false;
+  long framesDrawn = 0;
 
   void UpdateGeometry(engine::World& world) {
     int pw = 0, ph = 0, ow = 0, oh = 0;
@@ -40,6 +49,9 @@ struct DesktopShell::Impl {
   void PollEvents(engine::World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      // Any event (pointer, key, expose, resize) redraws: cheap, and covers
+      // a window whose contents the system dropped.
+      eventsThisFrame = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         if (auto up = mapper.Release()) ApplyToInput(*up, world.input());
         continue;
@@ -48,6 +60,25 @@ struct DesktopShell::Impl {
       if (m.kind == MappedEvent::Kind::Quit) closeRequested = true;
       ApplyToInput(m, world.input());
     }
+  }
+
+  // Draws unless the scene, the area and the renderer's sources are as in the
+  // last drawn frame and no event came in.
+  void DrawIfChanged(engine::World& world) {
+    drewThisFrame = false;
+    std::uint64_t fingerprint = SceneFingerprint(world) ^ (renderer->sourceVersion() * 0x9e3779b97f4a7c15ull);
+    PixelRect a = mapper.area();
+    bool same = haveDrawn && fingerprint == drawnFingerprint && a.x == drawnArea.x && a.y == drawnArea.y &&
+                a.w == drawnArea.w && a.h == drawnArea.h;
+    if (drawOnlyOnChange && same && !eventsThisFrame) {
+      lastDrawSeconds = 0;
+      return;
+    }
+    Draw(world);
+    haveDrawn = true;
+    drawnFingerprint = fingerprint;
+    drawnArea = a;
+    drewThisFrame = true;
   }
 
   void Draw(engine::World& world) {
@@ -74,6 +105,13 @@ void DesktopShell::RequestClose() { impl_->closeRequested = true; }
 PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
 Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
 double DesktopShell::lastDrawSeconds() const { return impl_->lastDrawSeconds; }
+long DesktopShell::framesDrawn() const { return impl_->framesDrawn; }
+
+std::string DesktopShell::rendererName() const {
+  SDL_RendererInfo info;
+  if (!impl_->sdl || SDL_GetRendererInfo(impl_->sdl, &info) != 0 || !info.name) return {};
+  return info.name;
+}
 
 double DesktopShell::PacingRate(int targetFrameRate, double displayRate) {
   if (displayRate <= 0) displayRate = 60;
@@ -93,8 +131,6 @@ bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-  // Software drawing goes straight to the window's own framebuffer, not through GL.
-  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #if defined(__linux__) && !defined(__ANDROID__)
   // Without X11 or Wayland SDL would go on to probe the console (KMS/DRM),
   // which a desktop build never wants; say "no display" straight away.
@@ -117,12 +153,31 @@ bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(impl_->window, 180, 320);
+  bool software = options.software || options.renderer == RendererMode::Software;
+  if (!software && options.renderer == RendererMode::Auto && !GpuDevicePresent()) {
+    platform::LogInfo("FRONTEND", "no GPU device; drawing with SDL's software renderer");
+    software = true;
+  }
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  if (!options.software) impl_->sdl = SDL_CreateRenderer(impl_->window, -1, rflags);
-  if (!impl_->sdl && !options.software) {
+  if (!software) impl_->sdl = SDL_CreateRenderer(impl_->window, -1, rflags);
+  if (!impl_->sdl && !software) {
     platform::LogInfo("FRONTEND", std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
   }
-  if (!impl_->sdl) impl_->sdl = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (impl_->sdl && options.renderer == RendererMode::Auto) {
+    // Without a GPU, GL is Mesa's CPU rasteriser: several times the memory
+    // and time of SDL's own software renderer for the same picture.
+    std::string gl = CurrentGlRenderer();
+    if (IsSoftwareRasteriser(gl)) {
+      platform::LogInfo("FRONTEND", "GL renders on the CPU (" + gl + "); drawing with SDL's software renderer instead");
+      SDL_DestroyRenderer(impl_->sdl);
+      impl_->sdl = nullptr;
+    }
+  }
+  if (!impl_->sdl) {
+    // Software drawing goes straight to the window's own framebuffer, not through GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    impl_->sdl = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!impl_->sdl) {
     if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
     Close();
@@ -130,6 +185,9 @@ bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
   }
   impl_->renderer = std::make_unique<Renderer>(impl_->sdl);
   impl_->closeRequested = false;
+  impl_->drawOnlyOnChange = options.drawOnlyOnChange;
+  impl_->haveDrawn = false;
+  impl_->framesDrawn = 0;
   return true;
 }
 
@@ -145,13 +203,18 @@ void DesktopShell::Close() {
 
 bool DesktopShell::Frame(engine::World& world, float dt) {
   if (!isOpen()) return false;
+  impl_->eventsThisFrame = false;
+  impl_->drewThisFrame = false;
   impl_->PollEvents(world);
   impl_->UpdateGeometry(world);
   // Draw in the world's render step, so end-of-frame waits run after it.
-  world.SetRender([this, &world] { impl_->Draw(world); });
+  world.SetRender([this, &world] { impl_->DrawIfChanged(world); });
   world.Tick(dt);
   world.SetRender({});
-  SDL_RenderPresent(impl_->sdl);
+  if (impl_->drewThisFrame) {
+    SDL_RenderPresent(impl_->sdl);
+    ++impl_->framesDrawn;
+  }
   return !impl_->closeRequested;
 }
 

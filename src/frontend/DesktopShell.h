@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/Letterbox.h"
+#include "frontend/RendererChoice.h"
 
 namespace engine {
 class World;
@@ -23,6 +24,10 @@ struct ShellOptions {
   bool vsync = true;
   bool hidden = false;    // make the window without showing it (tests)
   bool software = false;  // draw with SDL's software renderer, never the GPU
+  /// Auto falls back to SDL's software renderer when GL rasterises on the CPU.
+  RendererMode renderer = RendererMode::Auto;
+  /// Skip drawing (and presenting) frames whose scene did not change.
+  bool drawOnlyOnChange = true;
 };
 
 class DesktopShell {
@@ -41,7 +46,10 @@ class DesktopShell {
   /// Game time per frame is the real frame time, at most 0.1 s. False when not open.
   bool Run(engine::World& world, std::function<void()> perFrame, double maxSeconds);
   /// One frame of dt seconds: events, Tick (drawing in its render step), present.
-  /// False when not open or once the window was asked to close.
+  /// The frame is drawn and presented only when an event arrived, the area
+  /// changed or the scene's fingerprint differs from the last drawn frame
+  /// (unless drawOnlyOnChange is off). False when not open or once the window
+  /// was asked to close.
   bool Frame(engine::World& world, float dt);
   /// Draws the current scene once more and writes the game area to a PNG.
   bool SaveLastFrame(engine::World& world, const std::string& path, std::string* error);
@@ -60,6 +68,10 @@ class DesktopShell {
   Renderer* renderer();
   /// Seconds the last frame spent drawing the scene (its render step).
   double lastDrawSeconds() const;
+  /// The SDL renderer in use ("software", "opengl", ...); empty when not open.
+  std::string rendererName() const;
+  /// Frames drawn and presented since Open.
+  long framesDrawn() const;
 
  private:
   struct Impl;

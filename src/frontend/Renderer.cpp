@@ -26,6 +26,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::SetSpriteResolver(std::function<std::optional<std::string>(std::string_view key)> resolver) {
   caches_->sprites.SetResolver(std::move(resolver));
+  ++sourceVersion_;
 }
 
 void Renderer::Draw(engine::World& world) {

@@ -3,6 +3,7 @@
 // shapes and particles (far to near), then the UI canvases. A pure read of
 // the scene. The output is the renderer's current viewport, which must be the
 // game area: world.screen() pixels.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class Renderer {
   void Draw(engine::World& world);
   /// Replaces how sprite keys map to image files (default: under the asset root).
   void SetSpriteResolver(std::function<std::optional<std::string>(std::string_view key)> resolver);
+  /// Changes whenever what a sprite key draws may have changed (a new resolver).
+  std::uint64_t sourceVersion() const { return sourceVersion_; }
   /// Counts from the last Draw.
   const RenderStats& stats() const { return stats_; }
   SDL_Renderer* target() const { return target_; }
@@ -48,6 +51,7 @@ class Renderer {
   SDL_Renderer* target_;
   std::unique_ptr<Caches> caches_;
   RenderStats stats_;
+  std::uint64_t sourceVersion_ = 0;
 };
 
 }  // namespace frontend

@@ -5,6 +5,7 @@
 
 #include "TestScene.h"
 #include "frontend/DesktopShell.h"
+#include "frontend/Renderer.h"
 
 // SDL keeps its D-Bus connection (screen saver, IME) until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -150,6 +151,96 @@ TEST_F(WindowedShellTest, SavesTheLastFrameAsAPictureOfTheArea) {
   EXPECT_NEAR(corner.r, fetest::To8(0.2f), 2);
   EXPECT_NEAR(corner.b, fetest::To8(0.5f), 2);
   SDL_FreeSurface(img);
+}
+
+}  // namespace
+
+namespace {
+
+// What the window shows now at the area's top-left pixel, without drawing again.
+SDL_Color ShownCorner(frontend::DesktopShell& shell) {
+  Uint8 px[4] = {0, 0, 0, 0};
+  frontend::PixelRect a = shell.area();
+  SDL_Renderer* r = shell.renderer()->target();
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_Rect one{a.x + 2, a.y + 2, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+  return {px[0], px[1], px[2], px[3]};
+}
+
+TEST_F(WindowedShellTest, ASceneAtRestIsDrawnOnceAndAChangeAtOnce) {
+  auto* camera = world.FindObjectOfType<engine::Camera>();
+  ASSERT_TRUE(shell.Frame(world, 0.02f));
+  EXPECT_EQ(shell.framesDrawn(), 1);
+  for (int i = 0; i < 5; ++i) shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 1);  // nothing changed: nothing drawn
+
+  camera->backgroundColor = {0.9f, 0.1f, 0.1f, 1};
+  shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 2);
+  SDL_Color c = ShownCorner(shell);
+  EXPECT_NEAR(c.r, fetest::To8(0.9f), 2);
+  EXPECT_NEAR(c.b, fetest::To8(0.1f), 2);
+
+  // A change made by game code during the frame is in that frame's picture.
+  struct Recolour final : engine::Component {
+    engine::Camera* camera = nullptr;
+    void Update() override { camera->backgroundColor = {0.1f, 0.8f, 0.1f, 1}; }
+  };
+  world.CreateNode("recolour")->AddComponent<Recolour>()->camera = camera;
+  shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 3);
+  EXPECT_NEAR(ShownCorner(shell).g, fetest::To8(0.8f), 2);
+}
+
+TEST_F(WindowedShellTest, EventsRedrawEvenWhenTheSceneRests) {
+  shell.Frame(world, 0.02f);
+  shell.Frame(world, 0.02f);
+  ASSERT_EQ(shell.framesDrawn(), 1);
+  SDL_Event expose{};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Push(expose);
+  shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 2);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 200;
+  Push(motion);
+  shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 3);
+}
+
+TEST(DesktopShellRenderer, DrawsEveryFrameWhenAskedTo) {
+  frontend::ShellOptions options;
+  options.width = 90;
+  options.height = 160;
+  options.hidden = true;
+  options.vsync = false;
+  options.software = true;
+  options.drawOnlyOnChange = false;
+  frontend::DesktopShell shell;
+  std::string error;
+  if (!shell.Open(options, &error)) GTEST_SKIP() << "no display: " << error;
+  engine::World world;
+  fetest::AddCamera(world, {0.2f, 0.3f, 0.5f, 1});
+  for (int i = 0; i < 4; ++i) shell.Frame(world, 0.02f);
+  EXPECT_EQ(shell.framesDrawn(), 4);
+}
+
+TEST(DesktopShellRenderer, WithoutAGpuAutoDrawsWithSdlsSoftwareRenderer) {
+  if (frontend::GpuDevicePresent()) GTEST_SKIP() << "this machine has a GPU device";
+  frontend::ShellOptions options;
+  options.width = 90;
+  options.height = 160;
+  options.hidden = true;
+  options.vsync = false;
+  options.renderer = frontend::RendererMode::Auto;
+  frontend::DesktopShell shell;
+  std::string error;
+  if (!shell.Open(options, &error)) GTEST_SKIP() << "no display: " << error;
+  EXPECT_EQ(shell.rendererName(), "software");
 }
 
 }  // namespace

@@ -166,9 +166,13 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
 }
 
 void PhysicsSystem::Push(Collider& c, bool force) {
-  Vec3 pos, scale;
-  Quat rot;
-  c.node()->GetWorldPose(&pos, &rot, &scale);
+  Node* n = c.node();
+  if (c.poseClock_ == 0 || n->PoseChangedSince(c.poseClock_)) {
+    n->GetWorldPose(&c.pose_.position, &c.pose_.rotation, &c.pose_.scale);
+    c.poseClock_ = Node::PoseClock();
+  }
+  const Vec3 pos = c.pose_.position, scale = c.pose_.scale;
+  const Quat rot = c.pose_.rotation;
   bool scaled = !Near(scale, c.syncedScale_);
   if (scaled) {
     world_->setScale(c.body_, P(scale));
@@ -194,25 +198,49 @@ Collider* PhysicsSystem::FromBody(physics::BodyId id) const {
 
 void PhysicsSystem::Step(float dt) {
   world_->setGravity(P(WorldGravity()));
-  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r.alive(); });
-  for (auto& r : colliders_) Push(*r.get(), false);
+  // Drop dead colliders and push the rest in one pass (Push adds and removes none).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Collider* c = colliders_[i].get();
+    if (!c) continue;
+    Push(*c, false);
+    if (kept != i) colliders_[kept] = colliders_[i];
+    ++kept;
+  }
+  colliders_.resize(kept);
 
   world_->step(dt);
 
   // Poses first, then events: handlers see where things are after the step.
+  // Balls share a parent: its frame is worked out once while it stays put.
+  const Node* framed = nullptr;
+  std::uint64_t framedAt = 0;
+  Node::Frame frame;
   for (auto& r : colliders_) {
     Collider* c = r.get();
     if (!c || world_->motionType(c->body_) != physics::MotionType::Dynamic) continue;
     auto pose = world_->getTransform(c->body_);
+    Pose read;
     Node* n = c->node();
-    n->SetPosition(E(pose.position));
-    n->SetRotation(E(pose.rotation));
-    c->syncedPosition_ = n->position();
-    c->syncedRotation_ = n->rotation();
+    if (Node* parent = n->parent()) {
+      if (parent != framed || parent->PoseChangedSince(framedAt)) {
+        frame = parent->WorldFrame();
+        framed = parent;
+        framedAt = Node::PoseClock();
+      }
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frame, &read);
+    } else {
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), &read);
+    }
+    c->poseClock_ = Node::PoseClock();
+    c->syncedPosition_ = read.position;
+    c->syncedRotation_ = read.rotation;
   }
 
-  std::vector<physics::PhysicsEvent> events = world_->events();  // handlers may add or remove bodies
-  for (const auto& ev : events) {
+  // Copies, reused from step to step: handlers may add or remove bodies and components.
+  deliveredEvents_ = world_->events();
+  std::vector<Ref<Component>>& comps = deliveredTo_;
+  for (const auto& ev : deliveredEvents_) {
     if (ev.type == physics::EventType::ContactExit || ev.type == physics::EventType::TriggerExit) continue;
     Collider* a = FromBody(ev.a);
     Collider* b = FromBody(ev.b);
@@ -222,12 +250,24 @@ void PhysicsSystem::Step(float dt) {
       Collider* s = self.get();
       Collider* o = other.get();
       if (!s || !o || s->destroyPending() || o->destroyPending()) return;
-      std::vector<Ref<Component>> comps;
-      for (auto& comp : s->node()->components()) comps.emplace_back(comp.get());
+      comps.clear();
+      Node* node = s->node();
+      for (auto& comp : node->components()) comps.emplace_back(comp.get());
+      // isActiveAndEnabled, walking up the tree again only after a handler
+      // changed some active flag or parent.
+      bool active = false;
+      std::uint64_t activeAt = 0;
+      bool known = false;
       for (auto& cr : comps) {
         Component* comp = cr.get();
         o = other.get();
-        if (!comp || !o || !comp->isActiveAndEnabled()) continue;
+        if (!comp || !o || !comp->enabled()) continue;
+        if (!known || activeAt != Node::ActiveClock()) {
+          active = node->activeInHierarchy();
+          activeAt = Node::ActiveClock();
+          known = true;
+        }
+        if (!active) continue;
         Collision col{o, o->node()};
         switch (ev.type) {
           case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;

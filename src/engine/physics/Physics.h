@@ -10,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Node.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine::physics {
@@ -57,6 +58,11 @@ class Collider : public Component {
   Vec3 syncedPosition_;
   Quat syncedRotation_;
   Vec3 syncedScale_;
+  // The node's world pose as of Node::PoseClock() == poseClock_ (0: none):
+  // most colliders do not move between steps, and the walk up the tree to
+  // recompute it was a tenth of a frame.
+  Pose pose_;
+  std::uint64_t poseClock_ = 0;
 };
 
 class BoxCollider final : public Collider {
@@ -139,6 +145,8 @@ class PhysicsSystem {
   World& owner_;
   std::unique_ptr<physics::PhysicsWorld> world_;
   std::vector<Ref<Collider>> colliders_;
+  std::vector<physics::PhysicsEvent> deliveredEvents_;
+  std::vector<Ref<Component>> deliveredTo_;
 };
 
 /// Creates the world's physics system, steps it from the frame loop and adds

@@ -630,6 +630,8 @@ void PhysicsWorld::step(float dt) {
 
 const std::vector<PhysicsEvent>& PhysicsWorld::events() const { return impl_->events; }
 
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
 std::vector<BodyId> PhysicsWorld::overlapSphere(PVec3 center, float radius) const {
   const Impl& w = *impl_;
   std::vector<BodyId> out;

@@ -10,6 +10,8 @@
 
 #include "engine/physics/PhysicsTypes.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace engine::physics {
 
 class PhysicsWorld {
@@ -105,6 +107,10 @@ class PhysicsWorld {
   /// Events of the last step, in pair order; valid until the next step.
   /// Removing bodies while reading them is safe.
   const std::vector<PhysicsEvent>& events() const;
+
+  /// The Bullet world behind this one: benchmarks step it bare to measure
+  /// what this layer adds. Game code never needs it.
+  btDiscreteDynamicsWorld& bullet();
 
   // --- queries (read-only; triggers included, the caller filters) ---------------
 
