@@ -26,9 +26,9 @@ cmake --build --preset release -j"$jobs" --target drovix
 # Fuzzing: each libFuzzer target runs 60 s from its seed corpus; a crash, leak
 # or failed check stops the run (see docs/fuzzing.md to run them longer).
 cmake --preset fuzz -DDROVIX_WERROR=ON >/dev/null
-cmake --build --preset fuzz -j"$jobs" --target fuzz_level fuzz_settings fuzz_store
+cmake --build --preset fuzz -j"$jobs" --target fuzz_level fuzz_settings fuzz_store fuzz_feed
 fuzz_total=0
-for target in level settings store; do
+for target in level settings store feed; do
   found="$(mktemp -d)"
   log="build/fuzz/fuzz_$target.log"
   if ! ./build/fuzz/tests/fuzz/fuzz_"$target" -max_total_time=60 -print_final_stats=1 \

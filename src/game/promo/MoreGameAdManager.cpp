@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/GameManager.h"
+#include "game/promo/FeedParse.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/PrefManager.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
@@ -19,20 +21,6 @@ constexpr float kTotalTimeout = 10;
 
 std::string Today() { return platform::FormatDayMonthYear(platform::Get().clock->Now()); }
 
-// A member read as text: strings as they are, numbers as their decimal text.
-bool ReadText(const nlohmann::json& entry, const char* key, std::string& out) {
-  auto it = entry.find(key);
-  if (it == entry.end()) return false;
-  if (it->is_string()) {
-    out = it->get<std::string>();
-    return true;
-  }
-  if (it->is_number()) {
-    out = it->dump();
-    return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -94,34 +82,11 @@ engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure) {
 }
 
 std::vector<AdGamesDetail> MoreGameAdManager::ProcessJson() {
-  std::vector<AdGamesDetail> list;
   const std::string saved = SavedMoreGamesAdData();
-  if (saved.empty()) return list;
-  const nlohmann::json doc = nlohmann::json::parse(saved, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    platform::LogWarning(kSub, "the cached feed is not a JSON object; no games listed");
-    return list;
-  }
-  std::string url;
-  if (!ReadText(doc, "url", url)) platform::LogWarning(kSub, "the cached feed has no text \"url\"");
-  URL = url;
-  auto entries = doc.find("list");
-  if (entries == doc.end() || !entries->is_array()) {
-    platform::LogWarning(kSub, "the cached feed has no \"list\" array; no games listed");
-    return list;
-  }
-  int skipped = 0;
-  for (const auto& entry : *entries) {
-    AdGamesDetail d;
-    if (entry.is_object() && ReadText(entry, "nm", d.GameName) && ReadText(entry, "ds", d.GameDescription) &&
-        ReadText(entry, "ic", d.IconImageLink) && ReadText(entry, "id", d.GameID)) {
-      list.push_back(std::move(d));
-    } else {
-      ++skipped;
-    }
-  }
-  if (skipped > 0) platform::LogWarning(kSub, std::to_string(skipped) + " feed entries lack a member; left out");
-  return list;
+  if (saved.empty()) return {};
+  FeedRecords feed = ParseFeed(saved);
+  if (feed.object) URL = feed.url;  // a text that is no feed leaves the last address
+  return std::move(feed.games);
 }
 
 void MoreGameAdManager::Start() {
