@@ -170,8 +170,9 @@ async function playToLevelTwo(page) {
       if (!advertSeen) {
         advertSeen = true;
         pic = await shot(page, 'advert');
-        const spot = center(close);
-        if (!differs(pic.at(spot.x, spot.y), pic.at(viewport.width / 2, viewport.height / 2)))
+        // The light close button (beside its glyph) stands out of the advert around it.
+        const y = close.y + close.h / 2;
+        if (!differs(pic.at(close.x + close.w * 0.15, y), pic.at(close.x - 8, y)))
           fail('the advert\'s close control is not drawn where it is reported');
       }
       await click(page, center(close));
