@@ -58,7 +58,8 @@ TEST_F(FrameLoopTest, StepsRunInTheWrittenOrder) {
 
 TEST_F(FrameLoopTest, ComponentWorkLandsInItsStep) {
   std::vector<std::string> steps;
-  world.SetStepTrace([&](std::string_view s) { steps.push_back("[" + std::string(s) + "]"); });
+  // Appended: g++ 12 at -O2 raises a false -Wrestrict on "[" + std::string(s).
+  world.SetStepTrace([&](std::string_view s) { steps.push_back(std::string("[").append(s).append("]")); });
   auto* r = world.CreateNode("r")->AddComponent<StepRecorder>();
   r->steps = &steps;
   world.Tick(0.02f);

@@ -71,7 +71,7 @@ TEST_F(LevelFlowTest, DoubleRewardIsTakenOnceAndOnlyWhenTheAdvertPays) {
   NextRewarded(platform::ads::SimulatedAds::RewardedNext::Earned);
   ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
   EXPECT_EQ(Coins(), paid + reward);
-  EXPECT_EQ(popup->rewardAmountTxt->text, "+" + std::to_string(2 * reward));
+  EXPECT_EQ(popup->rewardAmountTxt->text, std::string("+").append(std::to_string(2 * reward)));
   EXPECT_FALSE(popup->doubleRewardBtn->activeSelf());
   EXPECT_FALSE(Press("DoubleRewardBtn")) << "the button is gone after the first reward";
 }
