@@ -56,7 +56,7 @@ bool AppServices::Start(const CommonOptions& o) {
   settings_ = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
   reachability_ = std::make_unique<platform::FixedReachability>(!o.offline);
 
-  http_ = o.offline ? std::make_unique<platform::OfflineHttpClient>() : platform::MakeCurlHttpClient();
+  http_ = o.offline ? std::make_unique<platform::OfflineHttpClient>() : platform::MakeNetworkHttpClient();
   decoder_ = MakeImageDecoder();
   images_ = MakeIconCache(dataDir_, *http_, *decoder_);
   notifications_ = std::make_unique<platform::StoreNotificationService>(store_.get());

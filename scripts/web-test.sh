@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The browser build's checks: builds the web preset, runs the engine,
-# platform, level, flow, audio and play suites as WebAssembly under node, then
-# (when switched on) `drovix levels validate` under node and the end-to-end
-# run in headless chromium. Screenshots and figures go to build/web/e2e/.
+# platform, level, flow, audio and play suites as WebAssembly under node, the
+# end-to-end run in headless chromium, and (when switched on) `drovix levels
+# validate` under node. Screenshots and figures go to build/web/e2e/.
 #   DROVIX_WEB_VALIDATE=1  also validate the shipped levels on the wasm build
-#   DROVIX_WEB_E2E=1       also run the browser end-to-end test
+#   DROVIX_WEB_E2E=0       leave out the browser end-to-end test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 modules="$(bash scripts/web-setup.sh)"
@@ -31,15 +31,17 @@ phase "wasm suites run"
 
 if [ "${DROVIX_WEB_VALIDATE:-0}" = 1 ]; then
   # No fork() here: two jobs check that the pool falls back to working in-process.
-  # The progress bar redraws one line; keep only the verdicts.
-  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 2 2>&1 | tr '\r' '\n' | grep -v '^\['; then
+  # The progress bar redraws one line, and each level's fresh game logs its
+  # unfilled ad network; keep only the verdicts.
+  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 2 2>&1 | tr '\r' '\n' |
+       sed 's/\x1b\[K//g' | grep -v -e '^\[' -e ' ADS: ' -e '^$'; then
     echo "web-test: levels validate FAILED on the wasm build"
     failed=1
   fi
   phase "levels validated on wasm"
 fi
 
-if [ "${DROVIX_WEB_E2E:-0}" = 1 ]; then
+if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
   if ! NODE_PATH="$modules" node tests/web/e2e.js build/web build/web/e2e; then
     echo "web-test: the browser end-to-end run FAILED (screenshots in build/web/e2e)"
     failed=1

@@ -9,21 +9,25 @@ platform::StoredValue SyncedStore::Get(std::string_view key) { return inner_->Ge
 bool SyncedStore::HasKey(std::string_view key) { return inner_->HasKey(key); }
 std::vector<std::string> SyncedStore::Keys() { return inner_->Keys(); }
 
-void SyncedStore::SetInt(std::string_view key, std::int32_t value) {
-  inner_->SetInt(key, value);
-  if (afterWrite_) afterWrite_();
+bool SyncedStore::SetInt(std::string_view key, std::int32_t value) {
+  const bool done = inner_->SetInt(key, value);
+  if (done && afterWrite_) afterWrite_();
+  return done;
 }
-void SyncedStore::SetString(std::string_view key, std::string_view value) {
-  inner_->SetString(key, value);
-  if (afterWrite_) afterWrite_();
+bool SyncedStore::SetString(std::string_view key, std::string_view value) {
+  const bool done = inner_->SetString(key, value);
+  if (done && afterWrite_) afterWrite_();
+  return done;
 }
-void SyncedStore::DeleteKey(std::string_view key) {
-  inner_->DeleteKey(key);
-  if (afterWrite_) afterWrite_();
+bool SyncedStore::DeleteKey(std::string_view key) {
+  const bool done = inner_->DeleteKey(key);
+  if (done && afterWrite_) afterWrite_();
+  return done;
 }
-void SyncedStore::DeleteAll() {
-  inner_->DeleteAll();
-  if (afterWrite_) afterWrite_();
+bool SyncedStore::DeleteAll() {
+  const bool done = inner_->DeleteAll();
+  if (done && afterWrite_) afterWrite_();
+  return done;
 }
 
 }  // namespace web

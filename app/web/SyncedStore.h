@@ -10,14 +10,15 @@ namespace web {
 
 class SyncedStore final : public platform::KeyValueStore {
  public:
-  /// Forwards everything to inner; afterWrite runs after each write returns.
+  /// Forwards everything to inner; afterWrite runs after each write that happened
+  /// (a refused one changed nothing to copy).
   SyncedStore(std::unique_ptr<platform::KeyValueStore> inner, std::function<void()> afterWrite);
   platform::StoredValue Get(std::string_view key) override;
-  void SetInt(std::string_view key, std::int32_t value) override;
-  void SetString(std::string_view key, std::string_view value) override;
+  bool SetInt(std::string_view key, std::int32_t value) override;
+  bool SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
   std::vector<std::string> Keys() override;
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/ads/SimulatedAds.h"
 
 namespace web {
 
@@ -22,6 +23,7 @@ struct WebGame {
   platform::FixedReachability reachability{true};
   frontend::SdlUrlOpener opener;
   platform::RecordingHaptics haptics;
+  std::unique_ptr<platform::ads::SimulatedAds> ads;
   frontend::DesktopShell shell;
   std::unique_ptr<game::GameRuntime> runtime;
   double lastMs = 0;

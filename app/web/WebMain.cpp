@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "../AppServices.h"
@@ -59,6 +60,12 @@ void InstallServices(WebGame& game) {
   s.reachability = &game.reachability;
   s.urlOpener = &game.opener;
   s.haptics = &game.haptics;
+  // The desktop window's default: simulated networks that fill, and adverts
+  // that wait for the person at the page to close them.
+  game.ads = std::make_unique<platform::ads::SimulatedAds>(*platform::ads::AdScript::FromMode("fill"),
+                                                           std::random_device{}());
+  game.ads->SetPlayerPresent(true);
+  s.ads = game.ads.get();
   s.appInfo.version = DROVIX_VERSION;
   if (game.settings->Has("packageId")) s.appInfo.packageId = game.settings->Get("packageId");
   platform::Install(s);
@@ -90,8 +97,9 @@ void Step() {
       if (Module.drovixOnFirstFrame) Module.drovixOnFirstFrame();
     });
   }
-  // Ready once the home screen's PLAY button is on screen and drawn.
-  if (!g->ready && web::FindActiveNode(world, "PlayBtn")) {
+  // Ready once the home screen's PLAY button is on screen, drawn, and not
+  // under a full-screen advert (a later visit opens with one): pressable.
+  if (!g->ready && web::FindActiveNode(world, "PlayBtn") && !web::FindActiveNode(world, "AdFullScreen")) {
     g->ready = true;
     EM_ASM({
       if (Module.drovixOnReady) Module.drovixOnReady();

@@ -57,10 +57,13 @@
       });
     },
     drovixSynced: function () { return !syncing && !again; },
-    drovixOnFirstFrame: function () { window.drovixFirstFrameAt = performance.now(); },
-    drovixOnReady: function () {
+    // The game's own launch screen takes over from the page's bar once it is drawn.
+    drovixOnFirstFrame: function () {
       fill.style.width = '100%';
       loading.style.display = 'none';
+      window.drovixFirstFrameAt = performance.now();
+    },
+    drovixOnReady: function () {
       window.drovixReadyAt = performance.now();
       window.drovixReady = true;
     },

@@ -198,4 +198,6 @@ std::unique_ptr<HttpClient> MakeCurlHttpClient() {
   return std::make_unique<CurlHttpClient>();
 }
 
+std::unique_ptr<HttpClient> MakeNetworkHttpClient() { return MakeCurlHttpClient(); }
+
 }  // namespace platform

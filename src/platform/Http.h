@@ -58,6 +58,10 @@ std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& f
 /// aborts what is still running and waits for it.
 std::unique_ptr<HttpClient> MakeCurlHttpClient();
 
+/// This build's network client: libcurl's on the desktop; in the browser (no
+/// libcurl there) the offline stand-in below.
+std::unique_ptr<HttpClient> MakeNetworkHttpClient();
+
 /// Fails every request (logged) at the next Pump: the stand-in where no
 /// network is wanted (tests, pictures).
 class OfflineHttpClient final : public HttpClient {

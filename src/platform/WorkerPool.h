@@ -20,7 +20,8 @@ enum class TaskEnd { Finished, Died, TimedOut };
 /// As above, with a wall-time limit per task: a worker still on its task after
 /// taskSeconds is killed and replaced, and done hears TimedOut for it. Always
 /// runs in worker processes (at least one), since a stuck task can only be
-/// stopped from outside.
+/// stopped from outside; where none can be started (the browser build) the
+/// tasks run in this process, without the limit.
 void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
                       const std::function<std::string(std::size_t)>& work,
                       const std::function<void(std::size_t, const std::string&, TaskEnd)>& done);

@@ -233,6 +233,7 @@ TEST_F(SqliteStoreTest, JournalsAheadSoReadersAndAWriterShareTheFile) {
   EXPECT_EQ(Sql(path, "PRAGMA journal_mode"), "wal");
 }
 
+#if !defined(__EMSCRIPTEN__)  // the other writer is a thread: none under node
 // What a person running `drovix prefs set` while the game runs meets: the
 // other side's write transaction ends soon, and the write goes in after it.
 TEST_F(SqliteStoreTest, AWriteWaitsForAnotherWritersTransaction) {
@@ -252,6 +253,7 @@ TEST_F(SqliteStoreTest, AWriteWaitsForAnotherWritersTransaction) {
   EXPECT_EQ(ReadInt(*store, "mine", 0), 2);
   EXPECT_EQ(ReadInt(*store, "other", 0), 1);
 }
+#endif
 
 // A write that cannot happen says so to its caller, and the log says it once
 // until writes work again.

@@ -21,7 +21,12 @@
 namespace platform {
 namespace {
 
-std::string Key(int round, int i) { return "r" + std::to_string(round) + "." + std::to_string(i); }
+// Appended, not "r" + ...: g++ 12 at -O2 raises a false -Wrestrict on that.
+std::string Key(int round, int i) {
+  std::string key = "r";
+  key.append(std::to_string(round)).append(".").append(std::to_string(i));
+  return key;
+}
 
 // Sets numbered values as fast as it can, telling the parent the number of
 // each one once the store has said it is written. Never returns.

@@ -12,6 +12,21 @@
 namespace platform {
 namespace {
 
+// Every task is heard from once with its own result, in worker processes or,
+// where none can be started (the browser build), in this one.
+TEST(WorkerPool, EveryTaskIsHeardFromOnceWithItsResult) {
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    std::map<std::size_t, std::string> heard;
+    RunPool(
+        jobs, 7, [](std::size_t i) { return "task " + std::to_string(i * i); },
+        [&](std::size_t i, const std::string& out) { EXPECT_TRUE(heard.emplace(i, out).second) << i; });
+    ASSERT_EQ(heard.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(heard[i], "task " + std::to_string(i * i));
+  }
+}
+
+#if !defined(__EMSCRIPTEN__)
 // Task 1 never ends, task 3 kills its worker; the others answer at once. The
 // run still ends, each task is heard from once, and the workers that replace
 // the lost ones finish the rest.
@@ -41,6 +56,7 @@ TEST(WorkerPool, AStuckTaskTimesOutAndTheRunGoesOn) {
     }
   }
 }
+#endif  // a stuck task can only be stopped from another process: none in the browser build
 
 }  // namespace
 }  // namespace platform

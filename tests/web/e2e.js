@@ -86,31 +86,51 @@ async function load(page, url) {
   page.on('console', (m) => consoleLines.push(m.text()));
   page.on('pageerror', (e) => consoleLines.push(`pageerror: ${e.message}`));
   await page.goto(url);
-  try {
-    await waitFor(page, 'the ready signal', () => window.drovixReady === true, null, 30000);
-  } catch (e) {
-    console.log(consoleLines.join('\n'));
-    throw e;
+  // The game is ready when PLAY takes presses. A later visit opens with an
+  // advert over the launch screen: the player closes it once its control shows.
+  let advertAtLaunch = false;
+  const deadline = Date.now() + 30000;
+  while (!(await page.evaluate(() => window.drovixReady === true))) {
+    if (Date.now() > deadline) {
+      console.log(consoleLines.join('\n'));
+      const error = await page.evaluate(() => window.drovixError || null).catch(() => null);
+      fail(`timed out waiting for the ready signal${error ? ` (page: ${error})` : ''}`);
+    }
+    // The hooks answer once the game draws.
+    const close = await page.evaluate(() => (window.drovixFirstFrameAt ? window.drovix.uiRect('AdCloseBtn') : null));
+    if (close) {
+      if (!advertAtLaunch) await shot(page, 'launch-advert');
+      advertAtLaunch = true;
+      await click(page, center(close));
+    }
+    await page.waitForTimeout(100);
   }
   return {
     readyMs: await page.evaluate(() => window.drovixReadyAt),
     firstFrameMs: await page.evaluate(() => window.drovixFirstFrameAt),
+    advertAtLaunch,
     consoleLines,
   };
 }
 
 function isGreen([r, g, b]) { return g > r + 40 && g > b + 40; }
-function isBlack([r, g, b]) { return r < 12 && g < 12 && b < 12; }
+function sameColour(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; }
 function differs(a, b) { return Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 60; }
 
 async function playToLevelTwo(page) {
   let pic = await shot(page, 'home');
   const play = await uiRect(page, 'PlayBtn');
   if (!play) fail('no PLAY button on the home screen');
-  // What the player sees: the green button where the hook says, black bars beside the 9:16 area.
+  // What the player sees: the green button where the hook says, in the middle of
+  // the 9:16 area, with bars beside it that continue the background.
   if (!isGreen(pic.at(play.x + play.w * 0.1, play.y + play.h / 2))) fail('the PLAY button is not drawn where it is reported');
-  if (!isBlack(pic.at(5, viewport.height / 2)) || !isBlack(pic.at(viewport.width - 5, viewport.height / 2)))
-    fail('no letterbox beside the game area');
+  if (Math.abs(center(play).x - viewport.width / 2) > 2) fail('the game area is not in the middle of the page');
+  const bar = (viewport.width - Math.round(viewport.height * 9 / 16)) / 2;
+  const barColour = pic.at(2, 2);
+  for (const x of [2, bar - 3, viewport.width - bar + 2, viewport.width - 3])
+    for (let y = 2; y < viewport.height; y += 20)
+      if (!sameColour(pic.at(x, y), barColour))
+        fail(`no flat letterbox bar beside the game area (x ${x}, y ${y})`);
   await click(page, center(play));
 
   // Sound goes through SDL to Web Audio: its context runs once the player has clicked.
@@ -136,17 +156,34 @@ async function playToLevelTwo(page) {
   const spot = center(next);
   if (!differs(pic.at(spot.x, spot.y), before.at(spot.x, spot.y))) fail('the popup is not drawn over the level');
 
-  // The next button may become usable only after a moment: press until level 2 shows.
-  const deadline = Date.now() + 10000;
+  // NEXT takes presses 1.5 s after the popup opens; an interstitial advert may
+  // come first, closed by its own control once that shows. Press until level 2 shows.
+  const deadline = Date.now() + 15000;
+  let advertSeen = false;
   while ((await uiText(page, 'LevelTxt')) !== 'LEVEL 2') {
     if (Date.now() > deadline) {
       await shot(page, 'no-level-2');
       fail(`level 2 did not start after pressing next (level text ${await uiText(page, 'LevelTxt')}, stats ${JSON.stringify(await page.evaluate(() => window.drovix.stats()))})`);
     }
-    const r = await uiRect(page, 'NextBtn');
-    if (r) await click(page, center(r));
-    await page.waitForTimeout(400);
+    const close = await uiRect(page, 'AdCloseBtn');
+    if (close) {
+      if (!advertSeen) {
+        advertSeen = true;
+        pic = await shot(page, 'advert');
+        // The light close button (beside its glyph) stands out of the advert around it.
+        const y = close.y + close.h / 2;
+        if (!differs(pic.at(close.x + close.w * 0.15, y), pic.at(close.x - 8, y)))
+          fail('the advert\'s close control is not drawn where it is reported');
+      }
+      await click(page, center(close));
+    } else if (!(await uiRect(page, 'AdFullScreen'))) {
+      const r = await uiRect(page, 'NextBtn');
+      if (r) await click(page, center(r));
+    }
+    await page.waitForTimeout(300);
   }
+  figures.advertBeforeLevel2 = advertSeen;
+  log(advertSeen ? 'an interstitial advert came before level 2 and was closed' : 'no advert before level 2');
   await waitFor(page, 'level 2 playable', () => window.drovix.pinHandles().length > 0);
   await page.waitForTimeout(400);
   await shot(page, 'level-2');
@@ -177,6 +214,7 @@ async function main() {
     page = context.pages()[0] || (await context.newPage());
     const second = await load(page, url);
     figures.warmFirstPlayableMs = Math.round(second.readyMs);
+    figures.advertAtReload = second.advertAtLaunch;
     await shot(page, 'reload-home');
     const stats = await page.evaluate(() => window.drovix.stats());
     if (stats.level !== 2) fail(`after the reload the saved level is ${stats.level}, not 2`);

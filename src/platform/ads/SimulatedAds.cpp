@@ -71,15 +71,11 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
     // Only what was queued before this call and is due; the rest waits, so a
     // callback that asks for more never gets its answer inside itself.
     const std::uint64_t cutoff = seq;
-    std::vector<Event> due;
-    auto keep = queue.begin();
-    for (auto& e : queue) {
-      if (e.seq < cutoff && e.due <= now + 1e-9)
-        due.push_back(std::move(e));
-      else
-        *keep++ = std::move(e);
-    }
-    queue.erase(keep, queue.end());
+    // Into two new lists: moving an event onto itself empties its function
+    // under libc++ (the browser build), and the callback would be lost.
+    std::vector<Event> due, later;
+    for (auto& e : queue) (e.seq < cutoff && e.due <= now + 1e-9 ? due : later).push_back(std::move(e));
+    queue = std::move(later);
     std::stable_sort(due.begin(), due.end(),
                      [](const Event& a, const Event& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& e : due)

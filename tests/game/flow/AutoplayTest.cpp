@@ -21,7 +21,7 @@ TEST_F(AutoplayTest, TenLevelsPlayTheTwoChallengesAndPayEachRewardOnce) {
   // The challenges come right after levels 4 and 8.
   std::vector<std::string> order;
   for (const auto& l : r.levels)
-    if (l.outcome == "won") order.push_back(l.mode == "basic" ? std::to_string(l.number) : "c" + std::to_string(l.number));
+    if (l.outcome == "won") order.push_back(l.mode == "basic" ? std::to_string(l.number) : std::string("c").append(std::to_string(l.number)));
   std::vector<std::string> expected{"1", "2", "3", "4", "c0", "5", "6", "7", "8", "c1", "9", "10"};
   EXPECT_EQ(order, expected);
   // Without adverts: 120-160 a level, nothing for the gift boxes, 120-160 a challenge.

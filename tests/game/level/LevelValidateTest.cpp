@@ -155,11 +155,11 @@ TEST(LevelValidate, PieceCountsAreBounded) {
 }
 
 TEST(LevelValidate, TextLongerThanTheLimitIsNotParsed) {
-  std::string text = "{" + std::string(kBorder) + ", \"Pad\": \"";
-  text += std::string(LevelLimits::kTextBytes - text.size() - 2, 'x') + "\"}";
+  std::string text = std::string("{").append(kBorder).append(", \"Pad\": \"");
+  text.append(LevelLimits::kTextBytes - text.size() - 2, 'x').append("\"}");
   ASSERT_EQ(text.size(), LevelLimits::kTextBytes);
   EXPECT_TRUE(ParseLevel(text, "big").ok);
-  text.insert(text.size() - 2, "x");
+  text.insert(text.size() - 2, 1, 'x');  // (size, char): the const char* form raises a false -Wrestrict in g++ 12
   const LevelParseResult r = ParseLevel(text, "big");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("over the limit"), std::string::npos) << r.error;
