@@ -1,6 +1,7 @@
 #include "frontend/SceneFingerprint.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -25,7 +26,12 @@ class Hasher {
   }
   void Add(int v) { Add(static_cast<std::uint32_t>(v)); }
   void Add(bool v) { Add(v ? 1u : 0u); }
-  void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
+  void Add(float v) {
+    // memcpy, not std::bit_cast: the browser build's libc++ 13 has no bit_cast.
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(bits);
+  }
   void Add(const engine::Vec2& v) { Add(v.x), Add(v.y); }
   void Add(const engine::Vec3& v) { Add(v.x), Add(v.y), Add(v.z); }
   void Add(const engine::Quat& q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
