@@ -61,8 +61,9 @@ std::string MakeText(std::size_t targetBytes, bool indented) {
     std::string compact = FormatLevel(MakeLevel(scale));
     return indented ? nlohmann::json::parse(compact).dump(2) : compact;
   };
+  // The largest level the load limits allow has 64 pins: stop there.
   int scale = 1;
-  while (render(scale).size() < targetBytes) ++scale;
+  while (scale < static_cast<int>(LevelLimits::kPins) && render(scale).size() < targetBytes) ++scale;
   return render(scale);
 }
 
@@ -87,7 +88,7 @@ void BM_ParseAndValidate(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
-// Args: {KiB, indented}.
+// Args: {KiB, indented}: a shipped-size level and the largest the load limits allow.
 BENCHMARK(BM_ParseAndValidate)->ArgNames({"KiB", "indented"})->ArgsProduct({{5, 200}, {0, 1}});
 
 }  // namespace
