@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../flow/GameTestSupport.h"
+#include "../flow/FlowTestSupport.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/SoundManager.h"
@@ -13,17 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SoundManagerTest : public gametest::ServicesFixture {
+// On the shipped assets, so the real clip infos load.
+class SoundManagerTest : public gametest::FlowFixture {
  protected:
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    oldRoot = engine::AssetRoot();
-    engine::SetAssetRoot(DROVIX_TEST_ASSETS);
-  }
-  void TearDown() override {
-    ServicesFixture::TearDown();
-    engine::SetAssetRoot(oldRoot);
-  }
   // Boots and lets the clip infos load (and the play-at-start loop begin).
   SoundManager& Loaded() {
     Boot();
@@ -39,7 +31,6 @@ class SoundManagerTest : public gametest::ServicesFixture {
       if (c->name() == name && !c->destroyPending()) ++n;
     return n;
   }
-  std::string oldRoot;
 };
 
 TEST_F(SoundManagerTest, LoadsEveryClipAndStartsTheMusicLoop) {
