@@ -22,6 +22,7 @@
 
 #include "Commands.h"
 #include "OptionChecks.h"
+#include "platform/Log.h"
 #include "platform/WorkerPool.h"
 #include "game/level/LevelLikeness.h"
 #include "game/level/LevelParser.h"
@@ -225,6 +226,17 @@ struct Verdict {
 // that does not win unless everyRun is set. Runs simulations: call it from one
 // thread per process only.
 Verdict ValidateFile(const LevelFile& f, const std::string& assets, bool everyRun) {
+  // Each run starts a fresh game whose ad networks report their start-up; that
+  // says nothing about the level and would bury the verdicts.
+  const platform::LogSink previous = platform::SetLogSink(
+      [](platform::LogLevel level, std::string_view subsystem, std::string_view message) {
+        if (subsystem == "ADS") return;
+        std::cerr << platform::FormatLogLine(level, subsystem, message) << "\n";
+      });
+  struct Restore {
+    platform::LogSink sink;
+    ~Restore() { platform::SetLogSink(std::move(sink)); }
+  } restore{previous};
   Verdict v;
   std::ifstream in(f.path, std::ios::binary);
   if (!in) return {"cannot be read"};
@@ -282,7 +294,7 @@ void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
 // share of levels with a look-alike at kLookAlike or more is within maxShare.
 constexpr float kLookAlike = 0.85f;
 
-bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare) {
+bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare, float maxBasketShare) {
   namespace lk = game::likeness;
   std::vector<lk::Picture> pictures;
   std::vector<int> numbers;
@@ -313,14 +325,68 @@ bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare) {
       << ") holds " << crowded << " of " << n << " (" << std::setprecision(0)
       << 100.0 * crowded / static_cast<double>(n) << "%)";
   std::cout << out.str() << std::endl;
-  if (maxShare < 0 || share <= maxShare) return true;
-  std::cout << "look-alikes: " << std::setprecision(0) << 100 * share << "% of basic levels is more than the "
-            << 100 * maxShare << "% allowed" << std::endl;
-  return false;
+  bool ok = true;
+  if (maxShare >= 0 && share > maxShare) {
+    std::cout << "look-alikes: " << std::fixed << std::setprecision(0) << 100 * share << "% of basic levels is more than the "
+              << 100 * maxShare << "% allowed" << std::endl;
+    ok = false;
+  }
+  const double basketShare = crowded / static_cast<double>(n);
+  if (maxBasketShare >= 0 && basketShare > maxBasketShare) {
+    std::cout << "basket cells: " << std::fixed << std::setprecision(0) << 100 * basketShare
+              << "% of basic levels in one cell is more than the " << 100 * maxBasketShare << "% allowed" << std::endl;
+    ok = false;
+  }
+  return ok;
 }
 
-int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool everyRun, float maxLookAlike) {
-  const std::string assets = assetsOption.empty() ? DROVIX_DEFAULT_ASSETS : assetsOption;
+struct ValidateOptions {
+  std::string assets;
+  int jobs = 1;
+  double timeLimit = 120;
+  bool everyRun = false;
+  float maxLookAlike = -1, maxBasketShare = -1;
+  std::string only;       // "b12,c3,b20-b40": play just these files
+  int shard = 1, shards = 1;  // play every shards-th file from the shard-th
+};
+
+// "b12,c3,b20-b40" as (challenge, number) pairs; false on anything else.
+bool ParseOnlyList(const std::string& text, std::set<std::pair<bool, int>>& out) {
+  std::stringstream ss(text);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    if (part.size() < 2 || (part[0] != 'b' && part[0] != 'c')) return false;
+    const bool challenge = part[0] == 'c';
+    const std::string body = part.substr(1);
+    const auto dash = body.find('-');
+    const std::string first = body.substr(0, dash);
+    std::string last = first;
+    if (dash != std::string::npos) {
+      last = body.substr(dash + 1);
+      if (!last.empty() && last[0] == part[0]) last = last.substr(1);
+    }
+    auto number = [](const std::string& d, int& n) {
+      if (d.empty() || d.size() > 6 || d.find_first_not_of("0123456789") != std::string::npos) return false;
+      n = std::stoi(d);
+      return true;
+    };
+    int a = 0, b = 0;
+    if (!number(first, a) || !number(last, b) || b < a) return false;
+    for (int n = a; n <= b; ++n) out.insert({challenge, n});
+  }
+  return !out.empty();
+}
+
+int Validate(const ValidateOptions& o) {
+  const std::string assets = o.assets.empty() ? DROVIX_DEFAULT_ASSETS : o.assets;
+  const int jobs = o.jobs;
+  const double timeLimit = o.timeLimit;
+  const bool everyRun = o.everyRun;
+  std::set<std::pair<bool, int>> only;
+  if (!o.only.empty() && !ParseOnlyList(o.only, only)) {
+    std::cerr << "drovix levels validate: --only takes a list like b12,c3,b20-b40, not " << o.only << "\n";
+    return 2;
+  }
   if (!fs::is_directory(assets)) {
     std::cerr << "drovix levels validate: no asset folder " << assets << "\n";
     return 1;
@@ -337,10 +403,17 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool e
     std::cout << problem << "\n";
     ++failed;
   }
+  // The files this run plays; numbering and look-alikes always cover the whole set.
+  std::vector<LevelFile> played;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (static_cast<int>(i % static_cast<std::size_t>(o.shards)) != o.shard - 1) continue;
+    if (!only.empty() && !only.count({files[i].challenge, files[i].number})) continue;
+    played.push_back(files[i]);
+  }
   std::vector<double> seconds;
   const auto start = std::chrono::steady_clock::now();
   std::size_t finished = 0;
-  if (tty) DrawProgress(0, files.size(), failed);
+  if (tty) DrawProgress(0, played.size(), failed);
   // A worker answers "<seconds>\t<runs won>\t<runs played>\t<reason>" (reason
   // empty when the file passed); an empty answer means the worker died on that
   // file. A worker still busy after the time limit is stopped: one stuck level
@@ -350,10 +423,10 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool e
   };
   Tally tally[2];  // basic, challenge
   platform::RunPoolWithLimit(
-      jobs, files.size(), timeLimit,
+      jobs, played.size(), timeLimit,
       [&](std::size_t i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const Verdict v = ValidateFile(files[i], assets, everyRun);
+        const Verdict v = ValidateFile(played[i], assets, everyRun);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return std::to_string(s) + "\t" + std::to_string(v.runsWon) + "\t" + std::to_string(v.runsPlayed) + "\t" +
                v.reason;
@@ -374,7 +447,7 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool e
         std::string reason = end == platform::TaskEnd::TimedOut ? "the check took longer than " + limitText.str() + " s"
                              : whole                           ? answer.substr(from)
                                                                : "the check crashed";
-        Tally& t = tally[files[i].challenge ? 1 : 0];
+        Tally& t = tally[played[i].challenge ? 1 : 0];
         ++t.levels;
         if (reason.empty()) ++t.levelsPassed;
         if (whole) {
@@ -388,16 +461,16 @@ int Validate(const std::string& assetsOption, int jobs, double timeLimit, bool e
         } else {
           ++failed;
           if (tty) std::cerr << "\r\033[K";
-          std::cout << files[i].relative << ": " << reason << std::endl;
+          std::cout << played[i].relative << ": " << reason << std::endl;
         }
-        if (tty) DrawProgress(finished, files.size(), failed);
+        if (tty) DrawProgress(finished, played.size(), failed);
       });
   if (tty) std::cerr << "\n";
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!ReportLookAlikes(files, maxLookAlike)) ++failed;
+  if (!ReportLookAlikes(files, o.maxLookAlike, o.maxBasketShare)) ++failed;
   std::sort(seconds.begin(), seconds.end());
   const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
-  std::cerr << "checked " << files.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
+  std::cerr << "checked " << played.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
             << jobs << " jobs (median " << std::setprecision(3) << median << " s per level)\n";
   const char* kinds[] = {"basic", "challenge"};
   for (int k = 0; k < 2; ++k)
@@ -415,22 +488,40 @@ Runner AddLevelsCommand(CLI::App& root) {
   auto* cmd = root.add_subcommand("levels", "Check the shipped level files");
   cmd->require_subcommand(1, 1);
   auto* validate = cmd->add_subcommand("validate", "Parse, check limits and play every level's hint steps");
-  auto assets = std::make_shared<std::string>();
+  auto o = std::make_shared<ValidateOptions>();
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  auto jobs = std::make_shared<int>(static_cast<int>(std::min(cores, 8u)));
-  validate->add_option("--assets", *assets, "Asset folder (default: the built-in one)");
-  validate->add_option("--jobs", *jobs, "Worker processes (default: cores, at most 8)")->check(CLI::Range(1, 64));
-  auto timeLimit = std::make_shared<double>(120.0);
-  validate->add_option("--time-limit", *timeLimit, "Wall seconds one level may take before it counts as failed")
+  o->jobs = static_cast<int>(std::min(cores, 8u));
+  validate->add_option("--assets", o->assets, "Asset folder (default: the built-in one)");
+  validate->add_option("--jobs", o->jobs, "Worker processes (default: cores, at most 8)")->check(CLI::Range(1, 64));
+  validate->add_option("--time-limit", o->timeLimit, "Wall seconds one level may take before it counts as failed")
       ->check(FiniteNumber() & CLI::Range(0.001, 86400.0));
-  auto everyRun = std::make_shared<bool>(false);
-  validate->add_flag("--every-run", *everyRun, "Play every run of a level even after one is lost (for pass rates)");
-  auto maxLookAlike = std::make_shared<float>(-1.0f);
+  validate->add_flag("--every-run", o->everyRun, "Play every run of a level even after one is lost (for pass rates)");
   validate
-      ->add_option("--max-lookalike", *maxLookAlike,
+      ->add_option("--max-lookalike", o->maxLookAlike,
                    "Fail when more than this share (0..1) of basic levels has a look-alike at 0.85 or more (default: report only)")
       ->check(CLI::Range(0.0f, 1.0f));
-  return [=] { return Validate(*assets, *jobs, *timeLimit, *everyRun, *maxLookAlike); };
+  validate
+      ->add_option("--max-basket-share", o->maxBasketShare,
+                   "Fail when one basket cell holds more than this share (0..1) of basic levels (default: report only)")
+      ->check(CLI::Range(0.0f, 1.0f));
+  validate->add_option("--only", o->only, "Play just these files: b12,c3,b20-b40 (the whole set is still numbered and compared)");
+  auto shard = std::make_shared<std::string>();
+  validate->add_option("--shard", *shard, "K/N: play every N-th file from the K-th, so N processes share the set")
+      ->check([](const std::string& v) -> std::string {
+        int k = 0, n = 0;
+        char slash = 0, extra = 0;
+        std::istringstream in(v);
+        if (!(in >> k >> slash >> n) || slash != '/' || in >> extra || n < 1 || n > 64 || k < 1 || k > n)
+          return "--shard takes K/N with 1 <= K <= N <= 64";
+        return "";
+      });
+  return [=] {
+    if (!shard->empty()) {
+      char slash = 0;
+      std::istringstream(*shard) >> o->shard >> slash >> o->shards;
+    }
+    return Validate(*o);
+  };
 }
 
 }  // namespace app

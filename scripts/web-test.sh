@@ -3,7 +3,7 @@
 # platform, level, flow, audio and play suites as WebAssembly under node, the
 # end-to-end run in headless chromium, and (when switched on) `drovix levels
 # validate` under node. Screenshots and figures go to build/web/e2e/.
-#   DROVIX_WEB_VALIDATE=1  also validate the shipped levels on the wasm build
+#   DROVIX_WEB_VALIDATE=0  leave out validating the shipped levels on the wasm build
 #   DROVIX_WEB_E2E=0       leave out the browser end-to-end test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,16 +29,27 @@ for suite in "${suites[@]}"; do
 done
 phase "wasm suites run"
 
-if [ "${DROVIX_WEB_VALIDATE:-0}" = 1 ]; then
-  # No fork() here: two jobs check that the pool falls back to working in-process.
-  # The progress bar redraws one line, and each level's fresh game logs its
-  # unfilled ad network; keep only the verdicts.
-  if ! scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 2 2>&1 | tr '\r' '\n' |
-       sed 's/\x1b\[K//g' | grep -v -e '^\[' -e ' ADS: ' -e '^$'; then
-    echo "web-test: levels validate FAILED on the wasm build"
+if [ "${DROVIX_WEB_VALIDATE:-1}" = 1 ]; then
+  # No fork() in wasm: the set is cut into shards, one node process each, run
+  # side by side. The progress bar redraws one line; keep only the verdicts.
+  shards="$jobs"
+  pids=()
+  vfailed=0
+  for k in $(seq 1 "$shards"); do
+    scripts/web-node.sh build/web/app/drovix.js levels validate --jobs 1 --shard "$k/$shards" \
+      >"build/web/validate-$k.log" 2>&1 &
+    pids+=($!)
+  done
+  for k in $(seq 1 "$shards"); do
+    if ! wait "${pids[$((k - 1))]}"; then vfailed=1; fi
+    tr '\r' '\n' <"build/web/validate-$k.log" | sed 's/\x1b\[K//g' | grep -v -e '^\[' -e '^$' |
+      grep -v -e '^look-alikes' -e '^basket cells' || true
+  done
+  if [ "$vfailed" = 1 ]; then
+    echo "web-test: levels validate FAILED on the wasm build (build/web/validate-*.log)"
     failed=1
   fi
-  phase "levels validated on wasm"
+  phase "levels validated on wasm ($shards shards)"
 fi
 
 if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
