@@ -43,9 +43,9 @@ for target in level settings store feed; do
 done
 echo "fuzzing: $fuzz_total executions in all"
 
-# The browser build: the wasm test suites under node and the headless-chromium
-# run (the level check on wasm is switched on with DROVIX_WEB_VALIDATE=1; see
-# scripts/web-test.sh). The dependency prefix is cached.
+# The browser build: the wasm test suites under node, the level check on the
+# wasm build (its physics differs in the last bits) and the headless-chromium
+# run (see scripts/web-test.sh). The dependency prefix is cached.
 DROVIX_JOBS="$jobs" bash scripts/web-test.sh
 
 # Benchmark figures in a short run (printed only: nothing passes or fails on time).
