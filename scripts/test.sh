@@ -46,7 +46,7 @@ echo "fuzzing: $fuzz_total executions in all"
 # The browser build: the wasm test suites under node, the level check on the
 # wasm build (its physics differs in the last bits) and the headless-chromium
 # run (see scripts/web-test.sh). The dependency prefix is cached.
-DROVIX_JOBS="$jobs" bash scripts/web-test.sh
+DROVIX_JOBS="$jobs" DROVIX_NATIVE=build/release/app/drovix bash scripts/web-test.sh
 
 # Benchmark figures in a short run (printed only: nothing passes or fails on time).
 BENCH_JOBS="$jobs" bash scripts/bench.sh --short

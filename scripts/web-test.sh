@@ -5,6 +5,7 @@
 # validate` under node. Screenshots and figures go to build/web/e2e/.
 #   DROVIX_WEB_VALIDATE=0  leave out validating the shipped levels on the wasm build
 #   DROVIX_WEB_E2E=0       leave out the browser end-to-end test
+#   DROVIX_NATIVE=PATH     a native drovix whose replays the wasm build must match
 set -euo pipefail
 cd "$(dirname "$0")/.."
 modules="$(bash scripts/web-setup.sh)"
@@ -50,6 +51,23 @@ if [ "${DROVIX_WEB_VALIDATE:-1}" = 1 ]; then
     failed=1
   fi
   phase "levels validated on wasm ($shards shards)"
+fi
+
+if [ -n "${DROVIX_NATIVE:-}" ]; then
+  # The two builds must play alike to the bit: the same replays, line for line.
+  differ=0
+  for run in "basic 3 0" "basic 54 8" "basic 187 3" "basic 383 8" "basic 441 19" "challenge 28 5" "challenge 89 17"; do
+    set -- $run
+    args=(sim --mode "$1" --level "$2" --solution --sweep-run "$3")
+    native="$("$DROVIX_NATIVE" "${args[@]}" 2>/dev/null)"
+    wasm="$(scripts/web-node.sh build/web/app/drovix.js "${args[@]}" 2>/dev/null)"
+    if [ "$native" != "$wasm" ]; then
+      echo "web-test: ${args[*]} differs: native $native, wasm $wasm"
+      differ=1
+    fi
+  done
+  [ "$differ" = 0 ] || failed=1
+  phase "native and wasm replays compared"
 fi
 
 if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
