@@ -141,8 +141,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
   nlohmann::ordered_json j;
   j["kind"] = t.challenge ? "challenge" : "basic";
   j["number"] = t.number;
-  std::map<std::string, int> rejects;
-  int sims = 0, good = 0, attempts = 0;
+  std::map<std::string, int> rejects, simsBy, lostRuns;
+  int sims = 0, good = 0, attempts = 0, simsRejected = 0;
   double best = -1;
   const int want = CandidatesToKeep(t);
   for (int attempt = 0; attempt < o.maxAttempts && good < want; ++attempt) {
@@ -164,6 +164,9 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
     Verdict v = Judge(d, jo, ws);
     sims += v.sims;
     attempts = attempt + 1;
+    for (const auto& [step, n] : v.simsBy) simsBy[step] += n;
+    for (int k : v.lostRuns) ++lostRuns[std::to_string(k)];
+    if (!v.ok) simsRejected += v.sims;
     if (!v.ok) {
       ++rejects[arch + ": " + v.reason];
       continue;
@@ -189,6 +192,9 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
   j["attempts"] = attempts;
   j["good"] = good;  // candidates that passed; the most demanding one is kept
   j["sims"] = sims;
+  j["sims_rejected"] = simsRejected;  // spent on candidates that were rejected
+  j["sims_by"] = simsBy;
+  j["lost_runs"] = lostRuns;
   j["rejects"] = rejects;
   j["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
   return j.dump();

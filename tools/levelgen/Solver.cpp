@@ -32,9 +32,12 @@ class Session {
   Verdict Run();
 
  private:
+  Verdict Steps();
+
+ private:
   bool Settle(Verdict& v);
   // Plays pin-index order on a record made for it; "won", "lost", "undecided" or "skipped".
-  std::string Play(const std::vector<int>& order, const game::SweepRun& run, int moves);
+  std::string Play(const std::vector<int>& order, const game::SweepRun& run, int moves, int endEarly = 1);
   bool Robust(const std::vector<int>& order, int moves);
   std::vector<std::vector<int>> AllOrders(int maxLength) const;
   std::vector<std::vector<int>> ShorterOrders(const std::vector<int>& win) const;
@@ -44,6 +47,9 @@ class Session {
   const JudgeOptions& o_;
   Workspace& ws_;
   int sims_ = 0;
+  std::map<std::string, int> simsBy_;
+  std::vector<int> lostRuns_;
+  std::string step_ = "settle";  // the step simulations are counted under
   std::string fragile_;  // the last timing a winning order failed under
   std::map<std::vector<int>, std::string> firstRun_;  // outcomes at the first timing
 };
@@ -62,6 +68,7 @@ bool Session::Settle(Verdict& v) {
     req.seed = 1;
     ProbeResult r = Probe(req, 10);
     ++sims_;
+    ++simsBy_[step_];
     if (r.frames.empty() || r.sim.outcome != "undecided") {
       v.reason = "unsettled";
       v.detail = "an outcome before any pull: " + r.sim.outcomeCall;
@@ -111,28 +118,34 @@ bool Session::Settle(Verdict& v) {
   return true;
 }
 
-std::string Session::Play(const std::vector<int>& order, const game::SweepRun& run, int moves) {
+std::string Session::Play(const std::vector<int>& order, const game::SweepRun& run, int moves, int endEarly) {
   game::ReadData rec = ToRecord(d_, order, o_.challenge ? std::max(moves, 1) : 0);
   std::vector<int> ids;
   for (std::size_t i = 0; i < order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
-  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, run, ws_);
+  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, run, ws_, endEarly);
   ++sims_;
+  ++simsBy_[step_];
   return out;
 }
 
 // Every other run of the sweep, then the margin; the first lost one ends the check.
+// Every order is checked on all of them, so the order they are played in
+// changes only how soon a fragile win is found out.
 bool Session::Robust(const std::vector<int>& order, int moves) {
-  std::vector<const game::SweepRun*> runs;
-  for (std::size_t i = 1; i < game::HintSweep().size(); ++i) runs.push_back(&game::HintSweep()[i]);
-  for (const auto& run : game::AcceptanceMargin()) runs.push_back(&run);
-  for (const game::SweepRun* run : runs) {
-    const std::string r = Play(order, *run, moves);
+  const std::string outer = step_;
+  step_ = outer == "search" || outer == "intended" ? "robust" : outer + " robust";
+  const auto& runs = ProofRuns();
+  bool ok = true;
+  for (std::size_t k = 0; k < runs.size() && ok; ++k) {
+    const std::string r = Play(order, *runs[k].run, moves, 2);
     if (r != "won") {
-      fragile_ = game::Describe(*run) + ": " + r;
-      return false;
+      fragile_ = game::Describe(*runs[k].run) + ": " + r;
+      lostRuns_.push_back(runs[k].index);
+      ok = false;
     }
   }
-  return true;
+  step_ = outer;
+  return ok;
 }
 
 std::vector<std::vector<int>> Session::AllOrders(int maxLength) const {
@@ -223,6 +236,15 @@ std::vector<std::vector<int>> Session::Alternatives(const std::vector<int>& win,
 }
 
 Verdict Session::Run() {
+  Verdict v = Steps();
+  v.sims = sims_;
+  v.simsBy = simsBy_;
+  v.lostRuns = lostRuns_;
+  v.firstRun = firstRun_;
+  return v;
+}
+
+Verdict Session::Steps() {
   Verdict v;
   if (!Settle(v)) {
     v.sims = sims_;
@@ -232,6 +254,7 @@ Verdict Session::Run() {
   std::vector<int> win;
   bool found = false;
   // The design's own order first.
+  step_ = "intended";
   if (!d_.intended.empty()) {
     std::string r = Play(d_.intended, FirstRun(), static_cast<int>(d_.intended.size()));
     firstRun_[d_.intended] = r;
@@ -240,6 +263,7 @@ Verdict Session::Run() {
       found = true;
     }
   }
+  step_ = "search";
   if (!found && nPins <= o_.fullSearchMaxPins) {
     for (const auto& order : AllOrders(nPins)) {
       if (firstRun_.count(order)) continue;
@@ -261,6 +285,7 @@ Verdict Session::Run() {
   }
 
   // Challenge: the fewest moves. A shorter winning order replaces the design's.
+  step_ = "shorter";
   if (o_.challenge && win.size() > 1) {
     for (const auto& order : ShorterOrders(win)) {
       std::string r = Play(order, FirstRun(), static_cast<int>(order.size()));
@@ -278,6 +303,7 @@ Verdict Session::Run() {
     return v;
   }
 
+  step_ = "loser";
   if (o_.requireLoser) {
     // An order that ends the game lost; one that only leaves the balls stuck is not enough.
     Rng rng(0x10e5e5 + static_cast<std::uint64_t>(o_.number));
@@ -313,6 +339,7 @@ Verdict Session::Run() {
   req.maxSeconds = static_cast<float>(win.size()) + 14;
   game::SimResult final = game::Simulate(req);
   ++sims_;
+  ++simsBy_["playback"];
   if (final.outcome != "won") {
     v.reason = "hint playback fails";
     v.detail = final.outcomeCall;
@@ -327,11 +354,36 @@ Verdict Session::Run() {
 
 }  // namespace
 
+// Natural indices (see ProofRun) of the runs that ended most robustness checks
+// in a measured run of the whole set, most often first; the rest follow in order.
+constexpr int kFailFirst[] = {-1};
+
+const std::vector<ProofRun>& ProofRuns() {
+  static const std::vector<ProofRun> runs = [] {
+    std::vector<ProofRun> natural;
+    for (std::size_t i = 1; i < game::HintSweep().size(); ++i)
+      natural.push_back({static_cast<int>(natural.size()), &game::HintSweep()[i]});
+    for (const auto& run : game::AcceptanceMargin()) natural.push_back({static_cast<int>(natural.size()), &run});
+    std::vector<ProofRun> out;
+    std::vector<bool> taken(natural.size(), false);
+    for (int k : kFailFirst)
+      if (k >= 0 && k < static_cast<int>(natural.size()) && !taken[static_cast<std::size_t>(k)]) {
+        out.push_back(natural[static_cast<std::size_t>(k)]);
+        taken[static_cast<std::size_t>(k)] = true;
+      }
+    for (const auto& r : natural)
+      if (!taken[static_cast<std::size_t>(r.index)]) out.push_back(r);
+    return out;
+  }();
+  return runs;
+}
+
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      const game::SweepRun& run, Workspace& ws) {
+                      const game::SweepRun& run, Workspace& ws, int endEarly) {
   game::SimRequest req = ws.Stage(record, challenge, number);
   req.pulls = pinIds;
   game::ApplySweepRun(run, static_cast<int>(pinIds.size()), kSettleAfterPulls, req);
+  req.endEarly = endEarly;
   game::SimResult r = game::Simulate(req);
   if (!r.skipped.empty()) return "skipped";
   return r.outcome;

@@ -32,14 +32,26 @@ struct Verdict {
   int sims = 0;                // game::Simulate runs made
   bool loserFound = false;
   std::vector<int> loser;      // an order that does not win (when found)
+  std::map<std::string, int> simsBy;  // simulations by step (settle, search, robust, shorter, loser, playback)
+  std::vector<int> lostRuns;   // proof runs (ProofRun::index) that ended a robustness check
+  std::map<std::vector<int>, std::string> firstRun;  // outcomes of orders played at the first run
 };
+
+struct ProofRun {
+  int index = 0;  // 0-20: sweep runs 1-21; 21 on: the margin's runs in their order
+  const game::SweepRun* run = nullptr;
+};
+/// The runs a winning order must also win, in the order they are played: the
+/// rest of the hint sweep and the margin, those that fail most often first.
+const std::vector<ProofRun>& ProofRuns();
 
 /// Plays the draft (positions are settled in place) and returns the verdict.
 /// One judge at a time per process: the game runs on globals.
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace);
 
 /// The outcome of one run of the record with these pulls ("won", "lost", "undecided", "skipped").
+/// endEarly as in game::SimRequest (0 plays to the outcome call).
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      const game::SweepRun& run, Workspace& workspace);
+                      const game::SweepRun& run, Workspace& workspace, int endEarly = 0);
 
 }  // namespace levelgen
