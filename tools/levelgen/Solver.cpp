@@ -132,6 +132,7 @@ std::string Session::Play(const std::vector<int>& order, const game::SweepRun& r
 // Every order is checked on all of them, so the order they are played in
 // changes only how soon a fragile win is found out.
 bool Session::Robust(const std::vector<int>& order, int moves) {
+  if (o_.deferProof) return true;
   const std::string outer = step_;
   step_ = outer == "search" || outer == "intended" ? "robust" : outer + " robust";
   const auto& runs = ProofRuns();
@@ -392,6 +393,24 @@ std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinI
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace) {
   Session s(draft, options, workspace);
   return s.Run();
+}
+
+bool Prove(Verdict& v, const JudgeOptions& o, Workspace& ws) {
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < v.order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
+  for (const ProofRun& run : ProofRuns()) {
+    const std::string r = PlayOrder(v.record, ids, o.challenge, o.number, *run.run, ws, 2);
+    ++v.sims;
+    ++v.simsBy["robust"];
+    if (r != "won") {
+      v.lostRuns.push_back(run.index);
+      v.ok = false;
+      v.reason = "no robust win";
+      v.detail = "fragile under " + game::Describe(*run.run) + ": " + r;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace levelgen

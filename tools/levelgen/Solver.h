@@ -21,6 +21,9 @@ struct JudgeOptions {
   bool requireLoser = false;   // some other plausible order must not win
   int fullSearchMaxPins = 4;   // full search of pull orders up to this many pins
   int maxAlternatives = 12;    // other orders tried when looking for a loser
+  // Judge everything but the robustness proof, which Prove() then plays: a
+  // level proves only the candidate it would keep, not every one it ranks.
+  bool deferProof = false;
 };
 
 struct Verdict {
@@ -48,6 +51,10 @@ const std::vector<ProofRun>& ProofRuns();
 /// Plays the draft (positions are settled in place) and returns the verdict.
 /// One judge at a time per process: the game runs on globals.
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace);
+
+/// The robustness proof of a verdict judged with deferProof: its record's
+/// winning pulls must win every proof run. Counts its simulations into it.
+bool Prove(Verdict& verdict, const JudgeOptions& options, Workspace& workspace);
 
 /// The outcome of one run of the record with these pulls ("won", "lost", "undecided", "skipped").
 /// endEarly as in game::SimRequest (0 plays to the outcome call).
