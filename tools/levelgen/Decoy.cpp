@@ -114,7 +114,10 @@ bool AddShelf(Draft& d, const Draft& unsettled, Verdict& v, const JudgeOptions& 
   std::vector<int> early{pin};
   early.insert(early.end(), v.order.begin(), v.order.end());
   shelved.traps.push_back(early);
-  Verdict sv = Judge(shelved, jo, ws);
+  JudgeOptions again = jo;
+  again.skipShorter = true;  // no shorter order won without the shelf
+  Verdict sv = Judge(shelved, again, ws);
+  if (sv.ok && jo.deferProof && !Prove(sv, jo, ws, 0, kScreenRuns)) sv.ok = false;
   sims += sv.sims;
   if (!sv.ok || std::find(sv.order.begin(), sv.order.end(), pin) != sv.order.end()) {
     why = sv.ok ? "the win pulls it" : sv.reason;

@@ -182,7 +182,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     Draft d;
     Verdict v;
     bool shelved;
-    OrderShare share;
+    bool strict;  // made before kStrictAttempts
   };
   std::vector<Candidate> pool;
   bool kept = false;
@@ -191,23 +191,38 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     Candidate c = std::move(pool.front());
     pool.erase(pool.begin());
     const int before = c.v.sims;
-    const bool ok = Prove(c.v, jo, ws);
+    const std::size_t lostBefore = c.v.lostRuns.size();
+    const bool ok = Prove(c.v, jo, ws, kScreenRuns);
     tally.sims += c.v.sims - before;
     tally.simsBy["robust"] += c.v.sims - before;
-    for (int k : c.v.lostRuns) ++tally.lostRuns[std::to_string(k)];
+    for (std::size_t i = lostBefore; i < c.v.lostRuns.size(); ++i) ++tally.lostRuns[std::to_string(c.v.lostRuns[i])];
     if (!ok) {
       --good;
       simsRejected += c.v.sims;
       ++rejects[c.arch + ": " + c.v.reason];
       return false;
     }
+    // Measured on the candidate about to be kept only: it costs as much as the proof.
+    OrderShare share;
+    if (lastTenth || showpiece) {
+      const bool capped = lastTenth && c.strict;
+      share = MeasureRecord(c.v.record, false, t.number, ws, capped ? kMaxOrderShare : 1);
+      tally.sims += share.played;
+      tally.simsBy["orders"] += share.played;
+      if (capped && (share.cut || share.share() >= kMaxOrderShare)) {
+        --good;
+        simsRejected += c.v.sims + share.played;
+        ++rejects[c.arch + ": too many pull orders win"];
+        return false;
+      }
+    }
     j["ok"] = true;
     j["archetype"] = c.arch;
     j["attempt"] = c.attempt;  // as an exclude file names it
     j["shelf"] = c.shelved;
-    if (c.share.played > 0) {
-      j["order_share"] = std::round(c.share.share() * 1e4) / 1e4;
-      j["orders_played"] = c.share.played;
+    if (share.played > 0) {
+      j["order_share"] = std::round(share.share() * 1e4) / 1e4;
+      j["orders_played"] = share.played;
     }
     j["pins"] = c.d.pins.size();
     j["moves"] = c.v.order.size();
@@ -240,6 +255,14 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       simsRejected += tally.sims - simsBefore;
       ++rejects[arch + ": " + why];
     };
+    // The proof runs that fail most, before the costlier steps below.
+    if (v.ok) {
+      const int before = v.sims;
+      Prove(v, jo, ws, 0, kScreenRuns);
+      tally.sims += v.sims - before;
+      tally.simsBy["robust"] += v.sims - before;
+      if (!v.ok && !v.lostRuns.empty()) ++tally.lostRuns[std::to_string(v.lostRuns.back())];
+    }
     if (!v.ok) {
       reject(v.reason);
       continue;
@@ -259,25 +282,13 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       reject("budget pulls every pin");
       continue;
     }
-    OrderShare share;
-    if (lastTenth || showpiece) {
-      share = MeasureRecord(v.record, false, t.number, ws, lastTenth && strict ? kMaxOrderShare : 1);
-      tally.sims += share.played;
-      tally.simsBy["orders"] += share.played;
-      if (lastTenth && strict && (share.cut || share.share() >= kMaxOrderShare)) {
-        reject("too many pull orders win");
-        continue;
-      }
-    }
     // Settling moves the balls a little: the finished record is checked too.
     if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[arch + ": looks like an accepted level"];
       continue;
     }
     ++good;
-    // Of two the same, the one fewer pull orders win.
-    const double score = Score(d, v) - share.share();
-    pool.push_back({score, attempt, arch, std::move(d), std::move(v), shelved, share});
+    pool.push_back({Score(d, v), attempt, arch, std::move(d), std::move(v), shelved, strict});
     if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
   while (!kept && !pool.empty()) kept = proveBest();

@@ -287,7 +287,7 @@ Verdict Session::Steps() {
 
   // Challenge: the fewest moves. A shorter winning order replaces the design's.
   step_ = "shorter";
-  if (o_.challenge && win.size() > 1) {
+  if (o_.challenge && win.size() > 1 && !o_.skipShorter) {
     for (const auto& order : ShorterOrders(win)) {
       std::string r = Play(order, FirstRun(), static_cast<int>(order.size()));
       if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
@@ -356,8 +356,9 @@ Verdict Session::Steps() {
 }  // namespace
 
 // Natural indices (see ProofRun) of the runs that ended most robustness checks
-// in a measured run of the whole set, most often first; the rest follow in order.
-constexpr int kFailFirst[] = {-1};
+// in a measured run (levels 451-499 and challenges 110-129, played in natural
+// order), most often first; the rest follow in order.
+constexpr int kFailFirst[] = {0, 1, 6, 2, 4, 3, 7, 5, 8, 12, 9, 14};
 
 const std::vector<ProofRun>& ProofRuns() {
   static const std::vector<ProofRun> runs = [] {
@@ -395,10 +396,13 @@ Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace) {
   return s.Run();
 }
 
-bool Prove(Verdict& v, const JudgeOptions& o, Workspace& ws) {
+bool Prove(Verdict& v, const JudgeOptions& o, Workspace& ws, int from, int to) {
   std::vector<int> ids;
   for (std::size_t i = 0; i < v.order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
-  for (const ProofRun& run : ProofRuns()) {
+  const auto& runs = ProofRuns();
+  const int end = to < 0 ? static_cast<int>(runs.size()) : std::min(to, static_cast<int>(runs.size()));
+  for (int k = std::max(0, from); k < end; ++k) {
+    const ProofRun& run = runs[static_cast<std::size_t>(k)];
     const std::string r = PlayOrder(v.record, ids, o.challenge, o.number, *run.run, ws, 2);
     ++v.sims;
     ++v.simsBy["robust"];

@@ -24,6 +24,7 @@ struct JudgeOptions {
   // Judge everything but the robustness proof, which Prove() then plays: a
   // level proves only the candidate it would keep, not every one it ranks.
   bool deferProof = false;
+  bool skipShorter = false;    // a challenge keeps the design's order (already known to be its shortest)
 };
 
 struct Verdict {
@@ -53,8 +54,11 @@ const std::vector<ProofRun>& ProofRuns();
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace);
 
 /// The robustness proof of a verdict judged with deferProof: its record's
-/// winning pulls must win every proof run. Counts its simulations into it.
-bool Prove(Verdict& verdict, const JudgeOptions& options, Workspace& workspace);
+/// winning pulls must win proof runs [from, to) (to < 0: to the last), in
+/// ProofRuns() order. Counts its simulations into it; the first few runs make
+/// a cheap screen, as they end most failing proofs.
+bool Prove(Verdict& verdict, const JudgeOptions& options, Workspace& workspace, int from = 0, int to = -1);
+inline constexpr int kScreenRuns = 6;
 
 /// The outcome of one run of the record with these pulls ("won", "lost", "undecided", "skipped").
 /// endEarly as in game::SimRequest (0 plays to the outcome call).
