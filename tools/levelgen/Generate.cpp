@@ -343,6 +343,8 @@ LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
 std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt) {
   if (!challenge && number >= 1 && number <= 10 && Known(kTeaching[number - 1]))
     return kTeaching[number - 1];
+  // Showpieces are the biggest designs: several sources over hazards.
+  if (!challenge && Showpiece(number) && attempt < 24 && Known("gauntlet")) return "gauntlet";
   const std::string plan = Planned(seed, number, challenge);
   if (attempt < 24) return plan;
   // A level whose plan keeps failing tries other designs.

@@ -175,22 +175,31 @@ std::vector<std::vector<int>> Session::AllOrders(int maxLength) const {
   return out;
 }
 
-// Orders shorter than win, shortest first: all of them while that is a small
-// number, else win with one or two of its pins left out.
+// Orders shorter than win, shortest first: the win with pins left out, its
+// order kept (other orders of fewer pins seldom won and cost most of the
+// challenge search); every such subsequence up to six pins, else the win less
+// one or two of its pins.
 std::vector<std::vector<int>> Session::ShorterOrders(const std::vector<int>& win) const {
-  const int n = static_cast<int>(d_.pins.size()), k = static_cast<int>(win.size());
-  double count = 0, perms = 1;
-  for (int len = 1; len < k; ++len) count += (perms *= n - len + 1);
-  if (count <= 150) return AllOrders(k - 1);
+  const int k = static_cast<int>(win.size());
   std::vector<std::vector<int>> out;
-  if (k >= 3)
-    for (int a = 0; a < k; ++a)
-      for (int b = a + 1; b < k && k <= 6; ++b) {
+  if (k <= 6) {
+    for (int len = 1; len < k; ++len)
+      for (unsigned mask = 1; mask + 1 < (1u << k); ++mask) {
+        if (__builtin_popcount(mask) != len) continue;
         std::vector<int> o;
         for (int i = 0; i < k; ++i)
-          if (i != a && i != b) o.push_back(win[static_cast<std::size_t>(i)]);
+          if (mask & (1u << i)) o.push_back(win[static_cast<std::size_t>(i)]);
         out.push_back(o);
       }
+    return out;
+  }
+  for (int a = 0; a < k; ++a)
+    for (int b = a + 1; b < k; ++b) {
+      std::vector<int> o;
+      for (int i = 0; i < k; ++i)
+        if (i != a && i != b) o.push_back(win[static_cast<std::size_t>(i)]);
+      out.push_back(o);
+    }
   for (int a = 0; a < k; ++a) {
     std::vector<int> o = win;
     o.erase(o.begin() + a);
