@@ -34,12 +34,8 @@ TEST(Decoy, TheShelfKeepsClearOfPathsAndPieces) {
   };
   const Case cases[] = {
       {"an empty level", {}},
-      {"balls down the middle", Column(0, 0.8f)},
-      {"balls down both sides of the middle", [] {
-         auto a = Column(-1.5f, 0.8f), b = Column(1.5f, 0.8f);
-         a.insert(a.end(), b.begin(), b.end());
-         return a;
-       }()},
+      {"balls down the middle", Column(0, 0.6f)},
+      {"balls down the left side", Column(-4.0f, 0.6f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -50,7 +50,9 @@ TEST(EndEarly, EndsWithTheFullRunsOutcome) {
     const game::SimResult early = game::Simulate(req);
     EXPECT_EQ(early.outcome, full.outcome);
     EXPECT_LE(early.frames, full.frames);
-    if (early.endedEarly) EXPECT_LT(early.frames, full.frames);
+    if (early.endedEarly) {
+      EXPECT_LT(early.frames, full.frames);
+    }
   }
 }
 
