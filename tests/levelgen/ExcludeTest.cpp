@@ -13,7 +13,7 @@ TEST(Exclude, ReadsKindLevelAndAttempt) {
   EXPECT_TRUE(list.Has(false, 120, 4));
   EXPECT_TRUE(list.Has(true, 7, 0));
   EXPECT_TRUE(list.Has(false, 1, 13));
-  EXPECT_FALSE(list.Has(true, 120, 4)) << "the kind is part of the key";
+  EXPECT_FALSE(list.Has(true, 120, 4)) << "the kind belongs to the key";
   EXPECT_FALSE(list.Has(false, 120, 3));
   EXPECT_FALSE(list.Has(false, 7, 0));
 }
