@@ -250,7 +250,6 @@ Verdict Session::Run() {
   v.sims = sims_;
   v.simsBy = simsBy_;
   v.lostRuns = lostRuns_;
-  v.firstRun = firstRun_;
   return v;
 }
 

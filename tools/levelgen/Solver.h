@@ -38,7 +38,6 @@ struct Verdict {
   std::vector<int> loser;      // an order that does not win (when found)
   std::map<std::string, int> simsBy;  // simulations by step (settle, search, robust, shorter, loser, playback)
   std::vector<int> lostRuns;   // proof runs (ProofRun::index) that ended a robustness check
-  std::map<std::vector<int>, std::string> firstRun;  // outcomes of orders played at the first run
 };
 
 struct ProofRun {
