@@ -13,10 +13,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Decoy.h"
 #include "Distinct.h"
+#include "Exclude.h"
+#include "OrderShare.h"
+#include "Probe.h"
 #include "LevelText.h"
 #include "Solver.h"
 #include "game/level/LevelParser.h"
+#include "game/scene/HintSweep.h"
 #include "platform/WorkerPool.h"
 #include "Workspace.h"
 
@@ -48,7 +53,7 @@ const Weighted kBasicMix[] = {
 // Challenge levels: everything must come in soon after the last move.
 const Weighted kChallengeMix[] = {
     {"grey-shaft", 0, 0.5f, 0.3f},  {"bomb-ramp", 0, 0.5f, 0.3f},   {"deflector", 0, 0.5f, 0.3f},
-    {"bomb-pocket", 0, 0.6f, 0.4f}, {"mixer", 0, 0.8f, 0.6f},       {"grey-relay", 0, 1.0f, 1.0f},
+    {"bomb-pocket", 0, 1.2f, 1.2f}, {"mixer", 0, 0.8f, 0.6f},       {"grey-relay", 0, 1.0f, 1.0f},
     {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
     {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
     {"gauntlet", 0, 1.0f, 2.5f},
@@ -128,24 +133,110 @@ double Score(const Draft& d, const Verdict& v) {
 
 // Later levels keep the most demanding of a few good candidates, so the
 // difficulty keeps rising even where harder designs are rejected more often.
-int CandidatesToKeep(const Task& t) {
+int CandidatesToKeep(const Task& t, int basicCount) {
   if (t.challenge) return 2;
   if (t.number <= 10) return 1;
+  if (Showpiece(t.number)) return 6;
+  if (InLastTenth(t.number, basicCount)) return 4;
   return 1 + static_cast<int>(std::lround(2.0 * std::clamp((t.number - 11) / 488.0, 0.0, 1.0)));
 }
 
-// `avoid`: accepted levels a candidate must not look like (the look-alike hook).
-std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const Accepted* avoid = nullptr) {
+// After this many attempts a level takes what passes, so that it is made.
+constexpr int kStrictAttempts = 40;
+
+struct Tally {
+  int sims = 0;
+  std::map<std::string, int> simsBy, lostRuns;
+  void Add(const Verdict& v) {
+    sims += v.sims;
+    for (const auto& [step, n] : v.simsBy) simsBy[step] += n;
+    for (int k : v.lostRuns) ++lostRuns[std::to_string(k)];
+  }
+};
+
+std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const ExcludeList& excluded,
+                 const Accepted* avoid = nullptr) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   nlohmann::ordered_json j;
   j["kind"] = t.challenge ? "challenge" : "basic";
   j["number"] = t.number;
-  std::map<std::string, int> rejects;
-  int sims = 0, good = 0, attempts = 0;
-  double best = -1;
-  const int want = CandidatesToKeep(t);
-  for (int attempt = 0; attempt < o.maxAttempts && good < want; ++attempt) {
+  std::map<std::string, int> rejects, shelfFailed;
+  Tally tally;
+  int good = 0, attempts = 0, simsRejected = 0;
+  const int want = CandidatesToKeep(t, o.basicCount);
+  const bool lastTenth = !t.challenge && InLastTenth(t.number, o.basicCount);
+  const bool showpiece = !t.challenge && Showpiece(t.number);
+  const bool shelf = t.challenge || lastTenth || showpiece;
+  JudgeOptions jo;
+  jo.number = t.number;
+  jo.challenge = t.challenge;
+  jo.requireLoser = t.challenge || t.number >= 11;
+  jo.deferProof = true;
+  // Candidates that passed all but the proof; the most demanding of `want`
+  // is proven, and while its proof fails the next one is found and ranked.
+  struct Candidate {
+    double score;
+    int attempt;
+    std::string arch;
+    Draft d;
+    Verdict v;
+    bool shelved;
+    bool strict;  // made before kStrictAttempts
+  };
+  std::vector<Candidate> pool;
+  bool kept = false;
+  auto proveBest = [&] {
+    std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    Candidate c = std::move(pool.front());
+    pool.erase(pool.begin());
+    const int before = c.v.sims;
+    const std::size_t lostBefore = c.v.lostRuns.size();
+    const bool ok = Prove(c.v, jo, ws, kScreenRuns);
+    tally.sims += c.v.sims - before;
+    tally.simsBy["robust"] += c.v.sims - before;
+    for (std::size_t i = lostBefore; i < c.v.lostRuns.size(); ++i) ++tally.lostRuns[std::to_string(c.v.lostRuns[i])];
+    if (!ok) {
+      --good;
+      simsRejected += c.v.sims;
+      ++rejects[c.arch + ": " + c.v.reason];
+      return false;
+    }
+    // Measured on the candidate about to be kept only: it costs as much as the proof.
+    OrderShare share;
+    if (lastTenth || showpiece) {
+      const bool capped = lastTenth && c.strict;
+      share = MeasureRecord(c.v.record, false, t.number, ws, capped ? kMaxOrderShare : 1);
+      tally.sims += share.played;
+      tally.simsBy["orders"] += share.played;
+      if (capped && (share.cut || share.share() >= kMaxOrderShare)) {
+        --good;
+        simsRejected += c.v.sims + share.played;
+        ++rejects[c.arch + ": too many pull orders win"];
+        return false;
+      }
+    }
+    j["ok"] = true;
+    j["archetype"] = c.arch;
+    j["attempt"] = c.attempt;  // as an exclude file names it
+    j["shelf"] = c.shelved;
+    if (share.played > 0) {
+      j["order_share"] = std::round(share.share() * 1e4) / 1e4;
+      j["orders_played"] = share.played;
+    }
+    j["pins"] = c.d.pins.size();
+    j["moves"] = c.v.order.size();
+    j["balls"] = c.d.balls.size();
+    j["bombs"] = c.d.bombs.size();
+    j["text"] = LevelText(c.v.record);
+    return true;
+  };
+  for (int attempt = 0; attempt < o.maxAttempts && !kept; ++attempt) {
+    attempts = attempt + 1;
+    if (excluded.Has(t.challenge, t.number, attempt)) {
+      ++rejects["set aside by hand"];
+      continue;
+    }
     const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
     Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
                     static_cast<std::uint64_t>(attempt)));
@@ -153,19 +244,42 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
     Draft d = FindArchetype(arch).make(rng, plan);
     // Before any simulation: a design drawn like an accepted level is not judged.
     if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
-      attempts = attempt + 1;
       ++rejects[arch + ": looks like an accepted level"];
       continue;
     }
-    JudgeOptions jo;
-    jo.number = t.number;
-    jo.challenge = t.challenge;
-    jo.requireLoser = t.challenge || t.number >= 11;
+    const int simsBefore = tally.sims;
+    const Draft laidOut = shelf ? d : Draft{};
     Verdict v = Judge(d, jo, ws);
-    sims += v.sims;
-    attempts = attempt + 1;
+    tally.Add(v);
+    auto reject = [&](const std::string& why) {
+      simsRejected += tally.sims - simsBefore;
+      ++rejects[arch + ": " + why];
+    };
+    // The proof runs that fail most, before the costlier steps below.
+    if (v.ok) {
+      const int before = v.sims;
+      Prove(v, jo, ws, 0, kScreenRuns);
+      tally.sims += v.sims - before;
+      tally.simsBy["robust"] += v.sims - before;
+      if (!v.ok && !v.lostRuns.empty()) ++tally.lostRuns[std::to_string(v.lostRuns.back())];
+    }
     if (!v.ok) {
-      ++rejects[arch + ": " + v.reason];
+      reject(v.reason);
+      continue;
+    }
+    const bool strict = attempt < kStrictAttempts;
+    bool shelved = false;
+    if (shelf && v.order.size() >= d.pins.size()) {
+      int shelfSims = 0;
+      std::string why;
+      shelved = AddShelf(d, laidOut, v, jo, ws, shelfSims, why);
+      tally.sims += shelfSims;
+      tally.simsBy["shelf"] += shelfSims;
+      if (!shelved) ++shelfFailed[why];
+    }
+    // A challenge's budget should leave pins in.
+    if (t.challenge && strict && v.order.size() >= d.pins.size()) {
+      reject("budget pulls every pin");
       continue;
     }
     // Settling moves the balls a little: the finished record is checked too.
@@ -174,27 +288,26 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
       continue;
     }
     ++good;
-    const double score = Score(d, v);
-    if (score <= best) continue;
-    best = score;
-    j["ok"] = true;
-    j["archetype"] = arch;
-    j["pins"] = d.pins.size();
-    j["moves"] = v.order.size();
-    j["balls"] = d.balls.size();
-    j["bombs"] = d.bombs.size();
-    j["text"] = LevelText(v.record);
+    pool.push_back({Score(d, v), attempt, arch, std::move(d), std::move(v), shelved, strict});
+    if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
+  while (!kept && !pool.empty()) kept = proveBest();
   if (!j.contains("ok")) j["ok"] = false;
   j["attempts"] = attempts;
-  j["good"] = good;  // candidates that passed; the most demanding one is kept
-  j["sims"] = sims;
+  j["good"] = good;  // candidates that passed all but the proof; the most demanding proven one is kept
+  j["sims"] = tally.sims;
+  j["sims_rejected"] = simsRejected;  // spent on candidates that were rejected
+  j["sims_by"] = tally.simsBy;
+  j["lost_runs"] = tally.lostRuns;
   j["rejects"] = rejects;
+  j["shelf_failed"] = shelfFailed;  // why designs that pull every pin got no shelf
   j["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
   return j.dump();
 }
 
 }  // namespace
+
+bool InLastTenth(int number, int basicCount) { return number <= basicCount && 10 * number > 9 * basicCount; }
 
 LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
   LevelPlan s;
@@ -230,6 +343,8 @@ LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
 std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt) {
   if (!challenge && number >= 1 && number <= 10 && Known(kTeaching[number - 1]))
     return kTeaching[number - 1];
+  // Showpieces are the biggest designs: several sources over hazards.
+  if (!challenge && Showpiece(number) && attempt < 24 && Known("gauntlet")) return "gauntlet";
   const std::string plan = Planned(seed, number, challenge);
   if (attempt < 24) return plan;
   // A level whose plan keeps failing tries other designs.
@@ -240,15 +355,29 @@ std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int att
 int Generate(const GenerateOptions& o) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const std::vector<Task> tasks = ParseOnly(o.only, o.basicCount, o.challengeCount);
+  std::vector<Task> tasks = ParseOnly(o.only, o.basicCount, o.challengeCount);
+  // The costliest levels (late and challenge ones) first, so no long one is left for the end.
+  auto cost = [](const Task& t) { return t.challenge ? 450 + t.number / 2 : t.number; };
+  std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) { return cost(a) > cost(b); });
+  ExcludeList excluded;
+  if (!o.exclude.empty()) {
+    std::string error;
+    if (!excluded.Load(o.exclude, error)) {
+      std::cerr << "levelgen: " << error << "\n";
+      return 2;
+    }
+  }
   fs::create_directories(fs::path(o.out) / "Level_Data");
   fs::create_directories(fs::path(o.out) / "BonusLevel_Data");
   std::ofstream report;
   if (!o.report.empty()) report.open(o.report);
 
   int made = 0, failed = 0;
-  long candidates = 0, sims = 0, outranked = 0;
+  long candidates = 0, sims = 0, outranked = 0, simsRejected = 0;
   std::map<std::string, int> rejects, keptBy;
+  std::map<std::string, long> simsBy;
+  std::map<int, long> lostRuns;
+  int challengesKept = 0, challengesLeavingPins = 0;
   const bool tty = isatty(STDERR_FILENO);
   // The look-alike hook: every accepted level's picture, the shipped files
   // this run does not make included, so --only avoids the rest of the set.
@@ -285,7 +414,7 @@ int Generate(const GenerateOptions& o) {
         o.jobs, round.size(),
         [&](std::size_t k) {
           if (!ws) ws = std::make_unique<Workspace>(o.assets);  // one per worker process
-          return Work(o, tasks[round[k]], *ws, again ? &accepted : nullptr);
+          return Work(o, tasks[round[k]], *ws, excluded, again ? &accepted : nullptr);
         },
         [&](std::size_t k, const std::string& text) {
           const std::size_t i = round[k];
@@ -326,6 +455,13 @@ int Generate(const GenerateOptions& o) {
             outranked += std::max(0, j.value("good", 0) - 1);
             for (auto& [k, v] : j["rejects"].items()) rejects[k] += v.get<int>();
             sims += j.value("sims", 0);
+            simsRejected += j.value("sims_rejected", 0);
+            for (auto& [k, v] : j["sims_by"].items()) simsBy[k] += v.get<int>();
+            for (auto& [k, v] : j["lost_runs"].items()) lostRuns[std::stoi(k)] += v.get<int>();
+            if (t.challenge && j.value("ok", false)) {
+              ++challengesKept;
+              if (j.value("moves", 0) < j.value("pins", 0)) ++challengesLeavingPins;
+            }
             if (report.is_open()) report << j.dump() << std::endl;
           }
           if (tty)
@@ -360,6 +496,26 @@ int Generate(const GenerateOptions& o) {
     std::printf("  rejected %5d  %s (%.1f%% of candidates)\n", v, k.c_str(),
                 100.0 * v / static_cast<double>(std::max(1L, candidates)));
   for (const auto& [k, v] : keptBy) std::printf("  kept %5d  %s\n", v, k.c_str());
+  std::printf("simulations: %ld on rejected candidates (%.0f%%);", simsRejected,
+              100.0 * static_cast<double>(simsRejected) / static_cast<double>(std::max(1L, sims)));
+  for (const auto& [k, v] : simsBy) std::printf(" %s %ld", k.c_str(), v);
+  std::printf("\n");
+  std::vector<std::pair<long, int>> byLosses;
+  for (const auto& [k, v] : lostRuns) byLosses.push_back({v, k});
+  std::sort(byLosses.rbegin(), byLosses.rend());
+  std::printf("proof runs that ended most robustness checks:");
+  for (std::size_t i = 0; i < byLosses.size() && i < 12; ++i)
+    std::printf(" %d (%s) %ld;", byLosses[i].second,
+                game::Describe(*[&] {
+                  for (const auto& r : ProofRuns())
+                    if (r.index == byLosses[i].second) return r.run;
+                  return ProofRuns().front().run;
+                }()).c_str(),
+                byLosses[i].first);
+  std::printf("\n");
+  if (challengesKept > 0)
+    std::printf("%d of %d challenge levels (%.0f%%) have a budget below their pins\n", challengesLeavingPins,
+                challengesKept, 100.0 * challengesLeavingPins / challengesKept);
   return failed == 0 ? 0 : 1;
 }
 

@@ -20,7 +20,15 @@ struct GenerateOptions {
   std::string out;     // asset folder written into
   std::string report;  // JSON lines, one per level
   float maxLikeness = 0;  // > 0: a candidate this alike to an accepted level (or more) is rejected
+  std::string exclude;    // candidates never kept, one "b|c LEVEL ATTEMPT" a line (see Exclude.h)
 };
+
+/// The basic levels that end the set (its last tenth, 450-499 of 499): the
+/// hardest, and each must win fewer than kMaxOrderShare of its pull orders.
+bool InLastTenth(int number, int basicCount);
+inline constexpr double kMaxOrderShare = 0.15;
+/// Levels 100, 200, 300 and 400: the biggest designs, the most demanding of several.
+inline bool Showpiece(int number) { return number > 0 && number % 100 == 0; }
 
 /// Difficulty, ball size and colour count for a level.
 LevelPlan PlanFor(int number, bool challenge, Rng& rng);

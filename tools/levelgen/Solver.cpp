@@ -32,9 +32,12 @@ class Session {
   Verdict Run();
 
  private:
+  Verdict Steps();
+
+ private:
   bool Settle(Verdict& v);
   // Plays pin-index order on a record made for it; "won", "lost", "undecided" or "skipped".
-  std::string Play(const std::vector<int>& order, const game::SweepRun& run, int moves);
+  std::string Play(const std::vector<int>& order, const game::SweepRun& run, int moves, int endEarly = 1);
   bool Robust(const std::vector<int>& order, int moves);
   std::vector<std::vector<int>> AllOrders(int maxLength) const;
   std::vector<std::vector<int>> ShorterOrders(const std::vector<int>& win) const;
@@ -44,6 +47,9 @@ class Session {
   const JudgeOptions& o_;
   Workspace& ws_;
   int sims_ = 0;
+  std::map<std::string, int> simsBy_;
+  std::vector<int> lostRuns_;
+  std::string step_ = "settle";  // the step simulations are counted under
   std::string fragile_;  // the last timing a winning order failed under
   std::map<std::vector<int>, std::string> firstRun_;  // outcomes at the first timing
 };
@@ -62,6 +68,7 @@ bool Session::Settle(Verdict& v) {
     req.seed = 1;
     ProbeResult r = Probe(req, 10);
     ++sims_;
+    ++simsBy_[step_];
     if (r.frames.empty() || r.sim.outcome != "undecided") {
       v.reason = "unsettled";
       v.detail = "an outcome before any pull: " + r.sim.outcomeCall;
@@ -111,28 +118,35 @@ bool Session::Settle(Verdict& v) {
   return true;
 }
 
-std::string Session::Play(const std::vector<int>& order, const game::SweepRun& run, int moves) {
+std::string Session::Play(const std::vector<int>& order, const game::SweepRun& run, int moves, int endEarly) {
   game::ReadData rec = ToRecord(d_, order, o_.challenge ? std::max(moves, 1) : 0);
   std::vector<int> ids;
   for (std::size_t i = 0; i < order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
-  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, run, ws_);
+  std::string out = PlayOrder(rec, ids, o_.challenge, o_.number, run, ws_, endEarly);
   ++sims_;
+  ++simsBy_[step_];
   return out;
 }
 
 // Every other run of the sweep, then the margin; the first lost one ends the check.
+// Every order is checked on all of them, so the order they are played in
+// changes only how soon a fragile win is found out.
 bool Session::Robust(const std::vector<int>& order, int moves) {
-  std::vector<const game::SweepRun*> runs;
-  for (std::size_t i = 1; i < game::HintSweep().size(); ++i) runs.push_back(&game::HintSweep()[i]);
-  for (const auto& run : game::AcceptanceMargin()) runs.push_back(&run);
-  for (const game::SweepRun* run : runs) {
-    const std::string r = Play(order, *run, moves);
+  if (o_.deferProof) return true;
+  const std::string outer = step_;
+  step_ = outer == "search" || outer == "intended" ? "robust" : outer + " robust";
+  const auto& runs = ProofRuns();
+  bool ok = true;
+  for (std::size_t k = 0; k < runs.size() && ok; ++k) {
+    const std::string r = Play(order, *runs[k].run, moves, 2);
     if (r != "won") {
-      fragile_ = game::Describe(*run) + ": " + r;
-      return false;
+      fragile_ = game::Describe(*runs[k].run) + ": " + r;
+      lostRuns_.push_back(runs[k].index);
+      ok = false;
     }
   }
-  return true;
+  step_ = outer;
+  return ok;
 }
 
 std::vector<std::vector<int>> Session::AllOrders(int maxLength) const {
@@ -161,22 +175,31 @@ std::vector<std::vector<int>> Session::AllOrders(int maxLength) const {
   return out;
 }
 
-// Orders shorter than win, shortest first: all of them while that is a small
-// number, else win with one or two of its pins left out.
+// Orders shorter than win, shortest first: the win with pins left out, its
+// order kept (other orders of fewer pins seldom won and cost most of the
+// challenge search); every such subsequence up to six pins, else the win less
+// one or two of its pins.
 std::vector<std::vector<int>> Session::ShorterOrders(const std::vector<int>& win) const {
-  const int n = static_cast<int>(d_.pins.size()), k = static_cast<int>(win.size());
-  double count = 0, perms = 1;
-  for (int len = 1; len < k; ++len) count += (perms *= n - len + 1);
-  if (count <= 150) return AllOrders(k - 1);
+  const int k = static_cast<int>(win.size());
   std::vector<std::vector<int>> out;
-  if (k >= 3)
-    for (int a = 0; a < k; ++a)
-      for (int b = a + 1; b < k && k <= 6; ++b) {
+  if (k <= 6) {
+    for (int len = 1; len < k; ++len)
+      for (unsigned mask = 1; mask + 1 < (1u << k); ++mask) {
+        if (__builtin_popcount(mask) != len) continue;
         std::vector<int> o;
         for (int i = 0; i < k; ++i)
-          if (i != a && i != b) o.push_back(win[static_cast<std::size_t>(i)]);
+          if (mask & (1u << i)) o.push_back(win[static_cast<std::size_t>(i)]);
         out.push_back(o);
       }
+    return out;
+  }
+  for (int a = 0; a < k; ++a)
+    for (int b = a + 1; b < k; ++b) {
+      std::vector<int> o;
+      for (int i = 0; i < k; ++i)
+        if (i != a && i != b) o.push_back(win[static_cast<std::size_t>(i)]);
+      out.push_back(o);
+    }
   for (int a = 0; a < k; ++a) {
     std::vector<int> o = win;
     o.erase(o.begin() + a);
@@ -223,6 +246,14 @@ std::vector<std::vector<int>> Session::Alternatives(const std::vector<int>& win,
 }
 
 Verdict Session::Run() {
+  Verdict v = Steps();
+  v.sims = sims_;
+  v.simsBy = simsBy_;
+  v.lostRuns = lostRuns_;
+  return v;
+}
+
+Verdict Session::Steps() {
   Verdict v;
   if (!Settle(v)) {
     v.sims = sims_;
@@ -232,6 +263,7 @@ Verdict Session::Run() {
   std::vector<int> win;
   bool found = false;
   // The design's own order first.
+  step_ = "intended";
   if (!d_.intended.empty()) {
     std::string r = Play(d_.intended, FirstRun(), static_cast<int>(d_.intended.size()));
     firstRun_[d_.intended] = r;
@@ -240,6 +272,7 @@ Verdict Session::Run() {
       found = true;
     }
   }
+  step_ = "search";
   if (!found && nPins <= o_.fullSearchMaxPins) {
     for (const auto& order : AllOrders(nPins)) {
       if (firstRun_.count(order)) continue;
@@ -261,7 +294,8 @@ Verdict Session::Run() {
   }
 
   // Challenge: the fewest moves. A shorter winning order replaces the design's.
-  if (o_.challenge && win.size() > 1) {
+  step_ = "shorter";
+  if (o_.challenge && win.size() > 1 && !o_.skipShorter) {
     for (const auto& order : ShorterOrders(win)) {
       std::string r = Play(order, FirstRun(), static_cast<int>(order.size()));
       if (r == "won" && Robust(order, static_cast<int>(order.size()))) {
@@ -278,6 +312,7 @@ Verdict Session::Run() {
     return v;
   }
 
+  step_ = "loser";
   if (o_.requireLoser) {
     // An order that ends the game lost; one that only leaves the balls stuck is not enough.
     Rng rng(0x10e5e5 + static_cast<std::uint64_t>(o_.number));
@@ -313,6 +348,7 @@ Verdict Session::Run() {
   req.maxSeconds = static_cast<float>(win.size()) + 14;
   game::SimResult final = game::Simulate(req);
   ++sims_;
+  ++simsBy_["playback"];
   if (final.outcome != "won") {
     v.reason = "hint playback fails";
     v.detail = final.outcomeCall;
@@ -327,11 +363,37 @@ Verdict Session::Run() {
 
 }  // namespace
 
+// Natural indices (see ProofRun) of the runs that ended most robustness checks
+// in a measured run (levels 451-499 and challenges 110-129, played in natural
+// order), most often first; the rest follow in order.
+constexpr int kFailFirst[] = {0, 1, 6, 2, 4, 3, 7, 5, 8, 12, 9, 14};
+
+const std::vector<ProofRun>& ProofRuns() {
+  static const std::vector<ProofRun> runs = [] {
+    std::vector<ProofRun> natural;
+    for (std::size_t i = 1; i < game::HintSweep().size(); ++i)
+      natural.push_back({static_cast<int>(natural.size()), &game::HintSweep()[i]});
+    for (const auto& run : game::AcceptanceMargin()) natural.push_back({static_cast<int>(natural.size()), &run});
+    std::vector<ProofRun> out;
+    std::vector<bool> taken(natural.size(), false);
+    for (int k : kFailFirst)
+      if (k >= 0 && k < static_cast<int>(natural.size()) && !taken[static_cast<std::size_t>(k)]) {
+        out.push_back(natural[static_cast<std::size_t>(k)]);
+        taken[static_cast<std::size_t>(k)] = true;
+      }
+    for (const auto& r : natural)
+      if (!taken[static_cast<std::size_t>(r.index)]) out.push_back(r);
+    return out;
+  }();
+  return runs;
+}
+
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      const game::SweepRun& run, Workspace& ws) {
+                      const game::SweepRun& run, Workspace& ws, int endEarly) {
   game::SimRequest req = ws.Stage(record, challenge, number);
   req.pulls = pinIds;
   game::ApplySweepRun(run, static_cast<int>(pinIds.size()), kSettleAfterPulls, req);
+  req.endEarly = endEarly;
   game::SimResult r = game::Simulate(req);
   if (!r.skipped.empty()) return "skipped";
   return r.outcome;
@@ -340,6 +402,27 @@ std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinI
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace) {
   Session s(draft, options, workspace);
   return s.Run();
+}
+
+bool Prove(Verdict& v, const JudgeOptions& o, Workspace& ws, int from, int to) {
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < v.order.size(); ++i) ids.push_back(static_cast<int>(i) + 1);
+  const auto& runs = ProofRuns();
+  const int end = to < 0 ? static_cast<int>(runs.size()) : std::min(to, static_cast<int>(runs.size()));
+  for (int k = std::max(0, from); k < end; ++k) {
+    const ProofRun& run = runs[static_cast<std::size_t>(k)];
+    const std::string r = PlayOrder(v.record, ids, o.challenge, o.number, *run.run, ws, 2);
+    ++v.sims;
+    ++v.simsBy["robust"];
+    if (r != "won") {
+      v.lostRuns.push_back(run.index);
+      v.ok = false;
+      v.reason = "no robust win";
+      v.detail = "fragile under " + game::Describe(*run.run) + ": " + r;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace levelgen

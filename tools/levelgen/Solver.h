@@ -21,6 +21,10 @@ struct JudgeOptions {
   bool requireLoser = false;   // some other plausible order must not win
   int fullSearchMaxPins = 4;   // full search of pull orders up to this many pins
   int maxAlternatives = 12;    // other orders tried when looking for a loser
+  // Judge everything but the robustness proof, which Prove() then plays: a
+  // level proves only the candidate it would keep, not every one it ranks.
+  bool deferProof = false;
+  bool skipShorter = false;    // a challenge keeps the design's order (already known to be its shortest)
 };
 
 struct Verdict {
@@ -32,14 +36,32 @@ struct Verdict {
   int sims = 0;                // game::Simulate runs made
   bool loserFound = false;
   std::vector<int> loser;      // an order that does not win (when found)
+  std::map<std::string, int> simsBy;  // simulations by step (settle, search, robust, shorter, loser, playback)
+  std::vector<int> lostRuns;   // proof runs (ProofRun::index) that ended a robustness check
 };
+
+struct ProofRun {
+  int index = 0;  // 0-20: sweep runs 1-21; 21 on: the margin's runs in their order
+  const game::SweepRun* run = nullptr;
+};
+/// The runs a winning order must also win, in the order they are played: the
+/// rest of the hint sweep and the margin, those that fail most often first.
+const std::vector<ProofRun>& ProofRuns();
 
 /// Plays the draft (positions are settled in place) and returns the verdict.
 /// One judge at a time per process: the game runs on globals.
 Verdict Judge(Draft& draft, const JudgeOptions& options, Workspace& workspace);
 
+/// The robustness proof of a verdict judged with deferProof: its record's
+/// winning pulls must win proof runs [from, to) (to < 0: to the last), in
+/// ProofRuns() order. Counts its simulations into it; the first few runs make
+/// a cheap screen, as they end most failing proofs.
+bool Prove(Verdict& verdict, const JudgeOptions& options, Workspace& workspace, int from = 0, int to = -1);
+inline constexpr int kScreenRuns = 6;
+
 /// The outcome of one run of the record with these pulls ("won", "lost", "undecided", "skipped").
+/// endEarly as in game::SimRequest (0 plays to the outcome call).
 std::string PlayOrder(const game::ReadData& record, const std::vector<int>& pinIds, bool challenge, int number,
-                      const game::SweepRun& run, Workspace& workspace);
+                      const game::SweepRun& run, Workspace& workspace, int endEarly = 0);
 
 }  // namespace levelgen

@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "Archetypes.h"
 #include "Generate.h"
 #include "Lab.h"
 #include "LevelText.h"
+#include "OrderShare.h"
 #include "Picture.h"
 #include "Probe.h"
 #include "Solver.h"
@@ -37,6 +39,50 @@ void PrintFrames(const levelgen::ProbeResult& r) {
   }
 }
 
+// The level number in a file name (GeneratedLevel_12.json: 12), else 20.
+int NumberIn(const std::string& path) {
+  const auto us = path.rfind('_');
+  if (us == std::string::npos) return 20;
+  try {
+    return std::stoi(path.substr(us + 1));
+  } catch (const std::exception&) {
+    return 20;
+  }
+}
+
+// Challenge files (GeneratedChallengeLevel_*) play in challenge mode, with at most their moves.
+int OrdersCommand(const std::string& assets, const std::vector<std::string>& files) {
+  levelgen::Workspace ws(assets);
+  std::map<int, std::pair<double, int>> hundreds;  // basic levels: share sum and count per hundred
+  int bad = 0;
+  for (const auto& f : files) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const auto parsed = game::ParseLevel(ss.str(), f);
+    if (!parsed.ok) {
+      std::fprintf(stderr, "%s: %s\n", f.c_str(), parsed.error.c_str());
+      ++bad;
+      continue;
+    }
+    const bool challenge = f.find("Challenge") != std::string::npos;
+    const int number = NumberIn(f);
+    const levelgen::OrderShare s = levelgen::MeasureRecord(parsed.data, challenge, number, ws);
+    std::printf("%s: %d pins, %d of %d orders win (%.1f%%)%s\n", f.c_str(), static_cast<int>(parsed.data.Sticks.size()),
+                s.won, s.played, 100 * s.share(), s.played < s.total ? ", sampled" : "");
+    auto& h = hundreds[(challenge ? 1000 : 0) + (number - (challenge ? 0 : 1)) / 100];
+    h.first += s.share();
+    ++h.second;
+  }
+  for (const auto& [k, h] : hundreds) {
+    const bool challenge = k >= 1000;
+    const int from = (k % 1000) * 100 + (challenge ? 0 : 1);
+    std::printf("%s %d-%d: %d levels, average share %.1f%%\n", challenge ? "challenge" : "basic", from, from + 99,
+                h.second, 100 * h.first / h.second);
+  }
+  return bad == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +106,12 @@ int main(int argc, char** argv) {
                    "Reject a candidate at least this alike (0..1, as levels validate measures) to an accepted level; "
                    "0: off")
       ->check(CLI::Range(0.0f, 1.0f));
+  generate->add_option("--exclude", gen.exclude, "Candidates never kept: a file of \"b|c LEVEL ATTEMPT\" lines")
+      ->check(CLI::ExistingFile);
+
+  auto* orders = app.add_subcommand("orders", "Print each level file's share of pull orders that win");
+  std::vector<std::string> orderFiles;
+  orders->add_option("files", orderFiles)->required();
 
   auto* tryCmd = app.add_subcommand("try", "Build one archetype candidate, judge it and draw it");
   std::string arch, png;
@@ -120,6 +172,7 @@ int main(int argc, char** argv) {
     }
     return levelgen::DrawSheet(levels, columns, png) ? 0 : 1;
   }
+  if (orders->parsed()) return OrdersCommand(assets, orderFiles);
   if (lab->parsed()) return levelgen::RunLab(assets, which, radius, count, png);
   if (generate->parsed()) {
     if (gen.out.empty()) gen.out = assets;

@@ -12,6 +12,8 @@
 #include "game/level/GridManager.h"
 #include "game/level/LevelDataManager.h"
 #include "game/play/GamePlayScreen.h"
+#include "game/play/GemController.h"
+#include "game/play/Hazards.h"
 #include "game/play/StickController.h"
 #include "game/scene/GameRuntime.h"
 #include "game/scene/PlayerInput.h"
@@ -39,6 +41,55 @@ class TimingStream {
 
  private:
   std::uint64_t state_;
+};
+
+// The outcome a run can no longer escape, for requests that end early. A
+// called-for win fires 1.5 s after the last ball is counted, and no loss can
+// be called for after that with a shorter delay; a pending loss usually wins
+// the race, so only runs that must win may stop at one.
+bool EndEarly(int level, SimResult& result) {
+  auto* gm = GameManager::Inst();
+  if (!gm) return false;
+  const bool losing = gm->IsInvoking("Is_LevelFailed");
+  const char* win = GameManager::CurrentMode == CurrentModes::Challenge ? "Is_Complete_ChallengeLvl" : "Is_Level_Complete";
+  if (!losing && GamePlayScreen::IsComplete && gm->IsInvoking(win)) {
+    result.outcomeCall = win;
+  } else if (losing && level >= 2) {
+    result.outcomeCall = "Is_LevelFailed";
+  } else {
+    return false;
+  }
+  result.endedEarly = true;
+  return true;
+}
+
+// Where every ball and bomb is (and how big each bomb is: a lit one grows),
+// sampled now and then once the last pin is gone: when two samples agree and
+// no outcome is pending, nothing can move any more and the run is undecided.
+class StillWatch {
+ public:
+  /// True when the scene did not move since the last sample.
+  bool Still(engine::World& w) {
+    std::vector<float> now;
+    if (auto* grid = GridManager::Inst())
+      for (auto& g : grid->allBalls)
+        if (auto* ball = g.get()) {
+          const engine::Vec3 p = ball->node()->position();
+          now.insert(now.end(), {p.x, p.y});
+        }
+    for (auto* bomb : w.FindObjectsOfType<BombController>()) {
+      const engine::Vec3 p = bomb->node()->position();
+      now.insert(now.end(), {p.x, p.y, bomb->node()->lossyScale().x, bomb->_isScaling ? 1.0f : 0.0f});
+    }
+    bool still = now.size() == last_.size();
+    for (std::size_t i = 0; still && i < now.size(); ++i) still = std::fabs(now[i] - last_[i]) < kStill;
+    last_ = std::move(now);
+    return still;
+  }
+
+ private:
+  static constexpr float kStill = 0.005f;  // world units between samples
+  std::vector<float> last_;
 };
 
 }  // namespace
@@ -115,6 +166,9 @@ SimResult Simulate(const SimRequest& req, const FrameObserver& observe) {
   TimingStream timing(req.seed);
   auto nextGap = [&] { return timing.Uniform(req.gap, req.gapMax); };
   const bool windowFrames = req.frameMin > 0;
+  // Early ends: the last pin has flown off (1 s) and samples 0.5 s apart agree.
+  StillWatch still;
+  double lastPullAt = 0, nextStillAt = -1;
   const auto maxFrames = static_cast<std::int64_t>(std::llround(req.maxSeconds / engine::kHeadlessFrameTime));
   auto timeLeft = [&] {
     return windowFrames ? w.time().time + 1e-9 < req.maxSeconds : w.time().frameCount < maxFrames;
@@ -135,12 +189,28 @@ SimResult Simulate(const SimRequest& req, const FrameObserver& observe) {
         result.pulled.push_back(id);
       else
         result.skipped.push_back(id);
+      lastPullAt = w.time().time;
       nextPullAt += nextGap();
     }
     const double dt = windowFrames ? timing.Uniform(req.frameMin, std::max(req.frameMin, req.frameMax))
                                    : engine::kHeadlessFrameTime;
     w.Tick(static_cast<float>(dt));
     if (observe && result.built) observe(w);
+    if (req.endEarly > 0 && result.built && result.outcomeCall.empty()) {
+      if (EndEarly(req.endEarly, result)) break;
+      if (next >= pulls.size() && w.time().time >= lastPullAt + 1.2 && w.time().time >= nextStillAt) {
+        nextStillAt = w.time().time + 0.5;
+        auto* gm = GameManager::Inst();
+        const bool pending = gm && (gm->IsInvoking("Is_LevelFailed") || gm->IsInvoking("Is_Level_Complete") ||
+                                    gm->IsInvoking("Is_Complete_ChallengeLvl"));
+        // A challenge's rest watch decides a still scene itself, a second later.
+        const bool watched = GameManager::CurrentMode == CurrentModes::Challenge;
+        if (still.Still(w) && !pending && !watched && !GamePlayScreen::IsComplete) {
+          result.endedEarly = true;
+          break;
+        }
+      }
+    }
   }
 
   if (result.outcomeCall == "Is_Level_Complete" || result.outcomeCall == "Is_Complete_ChallengeLvl")

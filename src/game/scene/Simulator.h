@@ -31,6 +31,10 @@ struct SimRequest {
   int multiplayer = 0;               // LevelMultiplayer
   bool openLevel = true;             // false: the session starts with no screen shown
   bool firstTips = false;            // show first-time tip cards (pictures); proofs play without them
+  // Generator proofs only (replays keep 0): 1 ends the run once its win is
+  // certain (every ball counted, the win called for, no loss pending); 2 also
+  // ends it once a loss is pending, for runs that must win.
+  int endEarly = 0;
 };
 
 struct SimResult {
@@ -49,6 +53,7 @@ struct SimResult {
   int ballsAlive = 0;
   std::string levelPath;
   bool built = false;                // construction finished
+  bool endedEarly = false;           // stopped by endEarly before the outcome call
 };
 
 /// A level opened headless on its own services (an in-memory store unless a
