@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Distinct.h"
+#include "FramePlan.h"
 #include "LevelText.h"
 #include "Solver.h"
 #include "game/level/LevelParser.h"
@@ -43,6 +44,7 @@ const Weighted kBasicMix[] = {
     {"mixer", 15, 0.8f, 0.5f},        {"grey-relay", 20, 0.6f, 0.8f},  {"bomb-grey", 25, 0.8f, 1.0f},
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
+    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -51,7 +53,7 @@ const Weighted kChallengeMix[] = {
     {"bomb-pocket", 0, 0.6f, 0.4f}, {"mixer", 0, 0.8f, 0.6f},       {"grey-relay", 0, 1.0f, 1.0f},
     {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
     {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
-    {"gauntlet", 0, 1.0f, 2.5f},
+    {"gauntlet", 0, 1.0f, 2.5f},      {"split", 0, 0.7f, 0.8f},       {"storey", 0, 0.7f, 0.9f},
 };
 
 bool Known(const char* name) {
@@ -149,12 +151,14 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
     const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
     Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
                     static_cast<std::uint64_t>(attempt)));
-    const LevelPlan plan = PlanFor(t.number, t.challenge, rng);
+    LevelPlan plan = PlanFor(t.number, t.challenge, rng);
+    plan.frame = FrameFor(o.seed, t.number, t.challenge, attempt, arch);
+    const std::string label = arch + " in " + FrameName(plan.frame.kind);
     Draft d = FindArchetype(arch).make(rng, plan);
     // Before any simulation: a design drawn like an accepted level is not judged.
     if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
       attempts = attempt + 1;
-      ++rejects[arch + ": looks like an accepted level"];
+      ++rejects[label + ": looks like an accepted level"];
       continue;
     }
     JudgeOptions jo;
@@ -165,12 +169,12 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
     sims += v.sims;
     attempts = attempt + 1;
     if (!v.ok) {
-      ++rejects[arch + ": " + v.reason];
+      ++rejects[label + ": " + v.reason];
       continue;
     }
     // Settling moves the balls a little: the finished record is checked too.
     if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
-      ++rejects[arch + ": looks like an accepted level"];
+      ++rejects[label + ": looks like an accepted level"];
       continue;
     }
     ++good;
@@ -179,6 +183,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const A
     best = score;
     j["ok"] = true;
     j["archetype"] = arch;
+    j["frame"] = FrameName(plan.frame.kind);
     j["pins"] = d.pins.size();
     j["moves"] = v.order.size();
     j["balls"] = d.balls.size();

@@ -1,0 +1,82 @@
+#include "FramePlan.h"
+
+#include <map>
+
+#include "Rng.h"
+
+namespace levelgen {
+
+namespace {
+
+using K = FrameKind;
+
+// Weights per kind. Their basket cells once fitted (bottom row, the row over
+// it): classic bottom middle; deep and side one column out at the bottom;
+// corner two out at the bottom; tower a row up in the middle; room a row up
+// one column out; raised a row up, two fifths in the middle and the rest one
+// column out. Off-centre kinds split over the two mirror sides. A full set
+// comes to at most a fifth per cell (FramesTest checks the plan).
+float Weight(FrameKind k) {
+  switch (k) {
+    case K::Classic:
+      return 0.12f;
+    case K::Deep:
+      return 0.10f;
+    case K::Raised:
+      return 0.20f;
+    case K::Side:
+      return 0.14f;
+    case K::Corner:
+      return 0.14f;
+    case K::Tower:
+      return 0.10f;
+    case K::Room:
+      return 0.14f;
+  }
+  return 0.1f;
+}
+
+const std::vector<FrameKind> kAll{K::Classic, K::Deep, K::Raised, K::Side, K::Corner, K::Tower, K::Room};
+// Mirror-image designs need the basket on the middle line.
+const std::vector<FrameKind> kCentred{K::Classic, K::Deep, K::Raised, K::Room};
+// Designs laid out in the classic frame and moved up or down into another.
+const std::vector<FrameKind> kShifted{K::Classic, K::Deep, K::Raised};
+const std::vector<FrameKind> kClassic{K::Classic};
+
+}  // namespace
+
+const std::vector<FrameKind>& FrameKindsFor(const std::string& archetype) {
+  static const std::map<std::string, const std::vector<FrameKind>*> table{
+      {"drop", &kAll},          {"twin", &kAll},          {"grey-shaft", &kAll},   {"bomb-grey", &kAll},
+      {"bomb-pocket", &kAll},   {"grey-relay", &kAll},    {"deflect-grey", &kAll}, {"tower", &kAll},
+      {"cup-mix", &kAll},       {"gauntlet", &kAll},      {"split", &kAll},        {"storey", &kAll},
+      {"mirror", &kCentred},    {"double-bomb", &kCentred},
+      {"gates", &kShifted},     {"mixer", &kShifted},     {"bomb-ramp", &kShifted}, {"deflector", &kShifted},
+      {"trapdoor", &kShifted},  {"big-ball", &kShifted},  {"diagonal", &kShifted},  {"spike-split", &kShifted},
+  };
+  const auto it = table.find(archetype);
+  return it == table.end() ? kClassic : *it->second;
+}
+
+Frame FrameFor(std::uint64_t seed, int number, bool challenge, int attempt, const std::string& archetype) {
+  if (!challenge && number <= 10) return MakeFrame(K::Classic, 1, 0);
+  // The planned frame for the first attempts, then a new draw for each.
+  const std::uint64_t key = static_cast<std::uint64_t>(number) + (challenge ? 100000u : 0u);
+  Rng rng(MixSeed(seed, key, attempt < 16 ? 0xF4A3u : 0xF4A3u + static_cast<std::uint64_t>(attempt)));
+  const std::vector<FrameKind>& kinds = FrameKindsFor(archetype);
+  float total = 0;
+  for (FrameKind k : kinds) total += Weight(k);
+  float x = rng.Uniform(0, total);
+  FrameKind pick = kinds.back();
+  for (FrameKind k : kinds) {
+    if (x < Weight(k)) {
+      pick = k;
+      break;
+    }
+    x -= Weight(k);
+  }
+  const int side = rng.Chance(0.5f) ? 1 : -1;
+  return MakeFrame(pick, side, rng.Uniform(0, 1));
+}
+
+}  // namespace levelgen
