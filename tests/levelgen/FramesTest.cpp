@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "Archetypes.h"
 #include "FramePlan.h"
@@ -62,19 +61,28 @@ TEST(Frames, FitThePlayAreaAtTheUsualScaleAndHoldTheirBasket) {
       }
 }
 
-TEST(Frames, PutTheBasketInTheirOwnCells) {
-  // Each centred kind has its own row; the off-centre ones leave the middle column.
-  std::set<int> centred;
-  for (FrameKind k : {FrameKind::Classic, FrameKind::Deep, FrameKind::Raised}) {
-    const int lo = BasketCell(MakeFrame(k, 1, 0)), hi = BasketCell(MakeFrame(k, 1, 1));
-    EXPECT_EQ(lo, hi) << FrameName(k) << ": the whole range in one cell";
-    EXPECT_EQ(Column(lo), kMiddleColumn) << FrameName(k);
-    EXPECT_TRUE(centred.insert(lo).second) << FrameName(k) << " shares a cell with another centred kind";
-  }
-  for (FrameKind k : {FrameKind::Side, FrameKind::Corner, FrameKind::Tower, FrameKind::Room})
-    for (int side : {-1, 1})
-      for (float t : {0.0f, 1.0f})
-        EXPECT_NE(Column(BasketCell(MakeFrame(k, side, t))), kMiddleColumn) << FrameName(k);
+TEST(Frames, PutTheBasketWhereTheirKindSays) {
+  // Rows counted up from the classic frame's, columns out from the middle.
+  struct Case {
+    FrameKind kind;
+    float t;
+    int rowsUp, columnsOut;
+  };
+  const Case cases[] = {
+      {FrameKind::Classic, 0, 0, 0}, {FrameKind::Classic, 1, 0, 0}, {FrameKind::Deep, 0, -1, 0},
+      {FrameKind::Deep, 1, -1, 0},   {FrameKind::Raised, 0, 1, 0},  {FrameKind::Raised, 1, 1, 0},
+      {FrameKind::Side, 0, 0, 1},    {FrameKind::Side, 1, 0, 1},    {FrameKind::Room, 0, 0, 2},
+      {FrameKind::Room, 1, 0, 2},    {FrameKind::Tower, 0, -1, 1},  {FrameKind::Tower, 1, -1, 1},
+      {FrameKind::Corner, 0, -1, 2}, {FrameKind::Corner, 1, -1, 2},
+  };
+
+  const int bottom = BasketCell(MakeFrame(FrameKind::Classic, 1, 0)) / game::likeness::kBasketColumns;
+  for (const Case& c : cases)
+    for (int side : {-1, 1}) {
+      const int cell = BasketCell(MakeFrame(c.kind, side, c.t));
+      EXPECT_EQ(bottom - cell / game::likeness::kBasketColumns, c.rowsUp) << FrameName(c.kind) << " t " << c.t;
+      EXPECT_EQ(side * (Column(cell) - kMiddleColumn), c.columnsOut) << FrameName(c.kind) << " t " << c.t << " side " << side;
+    }
 }
 
 TEST(FramePlan, SpreadsTheBasketsOverTheCells) {
@@ -98,7 +106,9 @@ TEST(FramePlan, DrawsOnlyKindsTheArchetypeLaysOutIn) {
       for (int attempt : {0, 20}) {
         const Frame f = FrameFor(2026, n, n % 3 == 0, attempt, a.name);
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), f.kind), kinds.end()) << a.name << " level " << n;
-        if (n <= 10 && n % 3 != 0) EXPECT_EQ(f.kind, FrameKind::Classic) << "the teaching levels stay simple";
+        if (n <= 10 && n % 3 != 0) {
+          EXPECT_EQ(f.kind, FrameKind::Classic) << "the teaching levels stay simple";
+        }
       }
   }
 }

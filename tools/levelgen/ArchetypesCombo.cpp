@@ -178,13 +178,13 @@ int MidFloor(Draft& d, Rng& rng, const LevelPlan& s, const std::vector<Column>& 
              int balls, float funnelHigh, float& neckFloor) {
   const Frame& fr = d.frame;
   const float ox = Snap(std::clamp(d.basket.x, -fr.innerX() + 3.5f, fr.innerX() - 3.5f));
-  const float slope = rng.Uniform(0.3f, 0.4f);
+  const float slope = rng.Uniform(0.45f, 0.6f);
   const float inner = 2 * kNeckHalf - 2 * kWallHalf;
   // The slope under each column stays a ball and some below the column's walls.
   float neckTop = 99;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     const float far = std::max(std::fabs(cols[i].xa - ox), std::fabs(cols[i].xb - ox)) - kNeckHalf;
-    neckTop = std::min(neckTop, floors[i] - kWallHalf - 2 * Body(s.radius) - 0.8f - slope * std::max(0.0f, far));
+    neckTop = std::min(neckTop, floors[i] - kWallHalf - 2 * Body(s.radius) - 0.5f - slope * std::max(0.0f, far));
   }
   neckTop = Snap(neckTop);
   neckFloor = Snap(neckTop - std::max(1.4f, PileHeight(inner, balls, s.radius) * 0.5f));
@@ -383,9 +383,10 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   Pins pins;
   Pins cupPins;  // the sources that feed the cup, then the cup
   float cupFloor = 99;
+  int colouredOne = -1;
   if (cupFrom >= 0) {
     // One feeder keeps coloured balls, the others turn grey.
-    const int colouredOne = rng.Int(cupFrom, cupTo);
+    colouredOne = rng.Int(cupFrom, cupTo);
     int balls = 0;
     float lowest = 99;
     for (int i = cupFrom; i <= cupTo; ++i) {
@@ -479,6 +480,10 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   if (cupFrom >= 0) {
     // Feeders in any order, then the cup; the cup too early lets the greys through.
     std::vector<int> feed = cupPins.sources;
+    // Over a mid floor the coloured balls go first, so the greys land on them
+    // and turn at once, however soon the floor opens after them.
+    if (o.storey && colouredOne > 0 && static_cast<std::size_t>(colouredOne) < feed.size())
+      std::rotate(feed.begin(), feed.begin() + colouredOne, feed.begin() + colouredOne + 1);
     pins.sources.insert(pins.sources.begin(), feed.begin(), feed.end());
     pins.sources.insert(pins.sources.begin() + static_cast<long>(feed.size()), cupPins.keep.front());
     for (int k : cupPins.keep)

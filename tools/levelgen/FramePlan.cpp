@@ -10,37 +10,41 @@ namespace {
 
 using K = FrameKind;
 
-// Weights per kind. Their basket cells once fitted (bottom row, the row over
-// it): classic bottom middle; deep and side one column out at the bottom;
-// corner two out at the bottom; tower a row up in the middle; room a row up
-// one column out; raised a row up, two fifths in the middle and the rest one
-// column out. Off-centre kinds split over the two mirror sides. A full set
-// comes to at most a fifth per cell (FramesTest checks the plan).
+// Weights per kind. Their basket cells once fitted, in the middle column:
+// deep at the bottom, classic a row up, raised two rows up; side one column
+// out and room two out in classic's row; tower one and corner two out in
+// deep's. Off-centre kinds split over the two mirror sides. A full set comes
+// to at most a fifth per cell (FramesTest checks the plan).
 float Weight(FrameKind k) {
   switch (k) {
     case K::Classic:
       return 0.12f;
     case K::Deep:
-      return 0.10f;
+      return 0.12f;
     case K::Raised:
-      return 0.20f;
+      return 0.14f;
     case K::Side:
-      return 0.14f;
+      return 0.16f;
     case K::Corner:
-      return 0.14f;
+      return 0.16f;
     case K::Tower:
-      return 0.10f;
-    case K::Room:
       return 0.14f;
+    case K::Room:
+      return 0.16f;
   }
   return 0.1f;
 }
 
 const std::vector<FrameKind> kAll{K::Classic, K::Deep, K::Raised, K::Side, K::Corner, K::Tower, K::Room};
 // Mirror-image designs need the basket on the middle line.
-const std::vector<FrameKind> kCentred{K::Classic, K::Deep, K::Raised, K::Room};
+const std::vector<FrameKind> kCentred{K::Classic, K::Deep, K::Raised};
+// Three tiers need the full height; two storeys also a funnel no higher than a centred one's.
+const std::vector<FrameKind> kTall{K::Classic, K::Deep, K::Side, K::Corner, K::Tower};
+const std::vector<FrameKind> kStoreys{K::Classic, K::Deep, K::Tower};
 // Designs laid out in the classic frame and moved up or down into another.
 const std::vector<FrameKind> kShifted{K::Classic, K::Deep, K::Raised};
+// The big ball's chamber stands too high to go up.
+const std::vector<FrameKind> kLow{K::Classic, K::Deep};
 const std::vector<FrameKind> kClassic{K::Classic};
 
 }  // namespace
@@ -48,11 +52,11 @@ const std::vector<FrameKind> kClassic{K::Classic};
 const std::vector<FrameKind>& FrameKindsFor(const std::string& archetype) {
   static const std::map<std::string, const std::vector<FrameKind>*> table{
       {"drop", &kAll},          {"twin", &kAll},          {"grey-shaft", &kAll},   {"bomb-grey", &kAll},
-      {"bomb-pocket", &kAll},   {"grey-relay", &kAll},    {"deflect-grey", &kAll}, {"tower", &kAll},
-      {"cup-mix", &kAll},       {"gauntlet", &kAll},      {"split", &kAll},        {"storey", &kAll},
+      {"bomb-pocket", &kAll},   {"grey-relay", &kAll},    {"deflect-grey", &kAll}, {"tower", &kTall},
+      {"cup-mix", &kAll},       {"gauntlet", &kAll},      {"split", &kAll},        {"storey", &kStoreys},
       {"mirror", &kCentred},    {"double-bomb", &kCentred},
       {"gates", &kShifted},     {"mixer", &kShifted},     {"bomb-ramp", &kShifted}, {"deflector", &kShifted},
-      {"trapdoor", &kShifted},  {"big-ball", &kShifted},  {"diagonal", &kShifted},  {"spike-split", &kShifted},
+      {"trapdoor", &kShifted},  {"big-ball", &kLow},  {"diagonal", &kShifted},  {"spike-split", &kLow},
   };
   const auto it = table.find(archetype);
   return it == table.end() ? kClassic : *it->second;

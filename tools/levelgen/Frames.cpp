@@ -41,11 +41,11 @@ float Snap(float v) { return std::round(v * 20.0f) / 20.0f; }
 }  // namespace
 
 // Basket places are chosen so that, once construction centres the frame's box
-// and fits it to the play area (whose middle is at world y -1), the kinds'
-// baskets fall in different basket cells of `levels validate`: columns 3.2
-// world units wide about the middle, rows 3.14 tall from y 10 down. A classic
-// basket is in the bottom row, one above -8.0 (level units, classic frame) in
-// the row over it.
+// and fits it to the play area, the kinds' baskets fall in different basket
+// cells of `levels validate`: columns 3.2 world units wide about the middle,
+// rows 3.14 tall from y 10 down. In the classic frame a basket below -9.0 is
+// in the bottom row, one from -9.0 to -6.0 in the row over it (the classic
+// place), and one above -6.0 a row higher again.
 Frame MakeFrame(FrameKind kind, int side, float t) {
   Frame f;
   f.kind = kind;
@@ -56,18 +56,16 @@ Frame MakeFrame(FrameKind kind, int side, float t) {
       f.basketX = s * t;
       break;
     case FrameKind::Deep:
-      // Off the middle, at the very bottom.
       // The basket's floor 0.1 past the frame's usual foot: the whole frame sits
       // 0.2 lower, so it is still 21 tall and the scale stays.
       f.top = 9.8f;
       f.bottom = -11.2f;
       f.basketY = -9.65f;
-      f.basketX = s * (1.8f + 0.8f * t);
+      f.basketX = s * t;
       break;
     case FrameKind::Raised:
-      // Up by a row; from the middle out to one column over.
-      f.basketY = -7.6f + 0.4f * t;
-      f.basketX = s * 4.0f * t;
+      f.basketY = -5.5f + 0.4f * t;
+      f.basketX = s * 0.8f * t;
       break;
     case FrameKind::Side:
       f.basketX = s * (3.0f + 0.8f * t);
@@ -79,16 +77,16 @@ Frame MakeFrame(FrameKind kind, int side, float t) {
       f.basketX = s * (f.innerX() - kBasketHalfWidth - 0.15f);
       break;
     case FrameKind::Tower:
-      // Narrow, the basket raised a row.
       f.halfWidth = 5.5f;
-      f.basketY = -7.5f;
-      f.basketX = s * t;
+      f.basketY = -9.4f;
+      f.basketX = s * (1.8f + 0.6f * t);
       break;
     case FrameKind::Room:
-      // Lower by 4: the fitted level stands lower on screen, its basket a row up.
+      // The ceiling 4 lower: the fitted level stands lower on screen. The
+      // basket in a far corner, clear of the tower's and side's cells.
       f.top = 6.0f;
       f.basketY = -9.2f;
-      f.basketX = s * (1.8f + 1.0f * t);
+      f.basketX = s * (4.6f + 0.5f * t);
       break;
   }
   f.basketX = Snap(f.basketX);

@@ -12,11 +12,11 @@ struct Draft;
 
 enum class FrameKind {
   Classic,  // 15 x 21, basket bottom-centre
-  Deep,     // the basket off the middle at the very bottom: sources may use the full height
-  Raised,   // the basket higher up, a drop zone below it
+  Deep,     // the basket at the very bottom: sources may use the full height
+  Raised,   // the basket a third of the way up, a drop zone below it
   Side,     // the basket off-centre, the funnel from the far wall
   Corner,   // the basket against one side wall
-  Tower,    // narrow: 11 wide, the basket raised
+  Tower,    // narrow: 11 wide
   Room,     // wide and low: the ceiling 4 units down, so the level fits lower on screen
 };
 
