@@ -69,8 +69,8 @@ TEST(Frames, PutTheBasketWhereTheirKindSays) {
     int rowsUp, columnsOut;
   };
   const Case cases[] = {
-      {FrameKind::Classic, 0, 0, 0}, {FrameKind::Classic, 1, 0, 0}, {FrameKind::Deep, 0, -1, 0},
-      {FrameKind::Deep, 1, -1, 0},   {FrameKind::Raised, 0, 1, 0},  {FrameKind::Raised, 1, 1, 0},
+      {FrameKind::Classic, 0, 0, 0}, {FrameKind::Classic, 1, 0, 1}, {FrameKind::Deep, 0, -1, 0},
+      {FrameKind::Deep, 1, -1, 1},   {FrameKind::Raised, 0, 1, 0},  {FrameKind::Raised, 1, 1, 0},
       {FrameKind::Side, 0, 0, 1},    {FrameKind::Side, 1, 0, 1},    {FrameKind::Room, 0, 0, 2},
       {FrameKind::Room, 1, 0, 2},    {FrameKind::Tower, 0, -1, 1},  {FrameKind::Tower, 1, -1, 1},
       {FrameKind::Corner, 0, -1, 2}, {FrameKind::Corner, 1, -1, 2},

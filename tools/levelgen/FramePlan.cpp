@@ -10,27 +10,31 @@ namespace {
 
 using K = FrameKind;
 
+constexpr int kClassicFrom = 48;  // of the 80 candidates a level may try
+
 // Weights per kind. Their basket cells once fitted, in the middle column:
-// deep at the bottom, classic a row up, raised two rows up; side one column
-// out and room two out in classic's row; tower one and corner two out in
-// deep's. Off-centre kinds split over the two mirror sides. A full set comes
-// to at most a fifth per cell (FramesTest checks the plan).
+// deep at the bottom, classic a row up (both three in five of the time, else
+// one column out), raised two rows up; side one column out and room two out
+// in classic's row; tower one and corner two out in deep's. Off-centre kinds
+// split over the two mirror sides. A full set comes to at most a fifth per
+// cell (FramesTest checks the plan). The kinds that fail most (raised, tower,
+// room) weigh more, since their levels fall back to others.
 float Weight(FrameKind k) {
   switch (k) {
     case K::Classic:
-      return 0.12f;
+      return 0.10f;
     case K::Deep:
-      return 0.12f;
+      return 0.10f;
     case K::Raised:
       return 0.14f;
     case K::Side:
       return 0.16f;
     case K::Corner:
-      return 0.16f;
-    case K::Tower:
       return 0.14f;
-    case K::Room:
+    case K::Tower:
       return 0.16f;
+    case K::Room:
+      return 0.18f;
   }
   return 0.1f;
 }
@@ -68,18 +72,26 @@ Frame FrameFor(std::uint64_t seed, int number, bool challenge, int attempt, cons
   const std::uint64_t key = static_cast<std::uint64_t>(number) + (challenge ? 100000u : 0u);
   Rng rng(MixSeed(seed, key, attempt < 16 ? 0xF4A3u : 0xF4A3u + static_cast<std::uint64_t>(attempt)));
   const std::vector<FrameKind>& kinds = FrameKindsFor(archetype);
+  // The fallback draws weigh the centred classic and deep kinds less: those
+  // take the most levels already, being the easiest to fit.
+  auto weight = [attempt](FrameKind k) {
+    const bool easy = k == K::Classic || k == K::Deep;
+    return attempt >= 16 && easy ? Weight(k) / 3 : Weight(k);
+  };
   float total = 0;
-  for (FrameKind k : kinds) total += Weight(k);
+  for (FrameKind k : kinds) total += weight(k);
   float x = rng.Uniform(0, total);
   FrameKind pick = kinds.back();
   for (FrameKind k : kinds) {
-    if (x < Weight(k)) {
+    if (x < weight(k)) {
       pick = k;
       break;
     }
-    x -= Weight(k);
+    x -= weight(k);
   }
   const int side = rng.Chance(0.5f) ? 1 : -1;
+  // The last resort of a level that keeps failing: the frame every design fits.
+  if (attempt >= kClassicFrom) pick = K::Classic;
   return MakeFrame(pick, side, rng.Uniform(0, 1));
 }
 

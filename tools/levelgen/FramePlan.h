@@ -15,7 +15,8 @@ namespace levelgen {
 const std::vector<FrameKind>& FrameKindsFor(const std::string& archetype);
 
 /// The frame of one candidate. Levels 1-10 keep the classic frame; a level
-/// whose planned frame keeps failing draws a new one for each later attempt.
+/// whose planned frame keeps failing draws a new one for each later attempt,
+/// and from the 49th on takes the classic frame.
 Frame FrameFor(std::uint64_t seed, int number, bool challenge, int attempt, const std::string& archetype);
 
 }  // namespace levelgen

@@ -53,7 +53,8 @@ Frame MakeFrame(FrameKind kind, int side, float t) {
   const float s = side < 0 ? -1.0f : 1.0f;
   switch (kind) {
     case FrameKind::Classic:
-      f.basketX = s * t;
+      // Three in five in the middle column, the rest one out.
+      f.basketX = s * 2.4f * t;
       break;
     case FrameKind::Deep:
       // The basket's floor 0.1 past the frame's usual foot: the whole frame sits
@@ -61,7 +62,7 @@ Frame MakeFrame(FrameKind kind, int side, float t) {
       f.top = 9.8f;
       f.bottom = -11.2f;
       f.basketY = -9.65f;
-      f.basketX = s * t;
+      f.basketX = s * 2.6f * t;
       break;
     case FrameKind::Raised:
       f.basketY = -5.5f + 0.4f * t;
