@@ -55,4 +55,23 @@ inline int CountFor(Rng& rng, const LevelPlan& s, int lo, int hi) {
 
 inline float Snap(float v) { return std::round(v * 20.0f) / 20.0f; }
 
+/// An archetype laid out in the classic frame, then moved into the planned one.
+inline ArchetypeFn Shifted(ArchetypeFn make) {
+  return [make](Rng& rng, const LevelPlan& s) {
+    Draft d = make(rng, s);
+    PlaceInFrame(d, s.frame);
+    return d;
+  };
+}
+
+/// The classic funnel's side heights, drawn about the frame's rim.
+inline float FunnelTopNear(Rng& rng, const Frame& f, float lo, float hi) {
+  return Snap(f.funnelRim() + rng.Uniform(lo, hi));
+}
+
+inline Draft Broken(Draft d, const char* why) {
+  if (d.broken.empty()) d.broken = why;
+  return d;
+}
+
 }  // namespace levelgen::kit

@@ -17,6 +17,7 @@ struct LevelPlan {
   float difficulty = 0;    // 0 (first levels) .. 1 (last levels)
   float radius = 0.5f;     // file Radius of the small balls
   int colours = 2;         // distinct colours to use
+  Frame frame;             // the frame to lay out in (FramePlan.h)
 };
 
 using ArchetypeFn = std::function<Draft(Rng&, const LevelPlan&)>;

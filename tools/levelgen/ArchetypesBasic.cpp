@@ -10,17 +10,11 @@ using namespace kit;
 
 namespace {
 
-FunnelShape RandomFunnel(Rng& rng) {
+FunnelShape RandomFunnel(Rng& rng, const Frame& frame) {
   FunnelShape f;
-  f.leftTop = Snap(rng.Uniform(-4.2f, -2.6f));
-  f.rightTop = rng.Chance(0.5f) ? f.leftTop : Snap(rng.Uniform(-4.2f, -2.6f));
+  f.leftTop = FunnelTopNear(rng, frame, -0.7f, 0.9f);
+  f.rightTop = rng.Chance(0.5f) ? f.leftTop : FunnelTopNear(rng, frame, -0.7f, 0.9f);
   return f;
-}
-
-// A basket near the middle; later levels move it off-centre.
-V2 RandomBasket(Rng& rng, const LevelPlan& s) {
-  const float reach = 2.5f * s.difficulty;
-  return {Snap(rng.Uniform(-reach, reach)), -8.5f};
 }
 
 // Balls on a ramp resting against a gate, in rows parallel to the slope that
@@ -53,17 +47,20 @@ void PackOnRamp(Draft& d, V2 low, V2 high, float face, int count, float radius,
 Draft Drop(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "drop";
-  AddFrame(d);
-  d.basket = RandomBasket(rng, s);
-  AddFunnel(d, RandomFunnel(rng));
+  const Frame& fr = s.frame;
+  AddFrame(d, fr);
+  AddFunnel(d, RandomFunnel(rng, fr));
   const auto colours = PickColours(rng, s.colours);
   const int count = CountFor(rng, s, 4, BasketCapacity(s.radius));
   const int perRow = rng.Int(3, 5);
   const float width = BinWidthFor(perRow, s.radius, rng.Uniform(0.05f, 0.3f));
-  const float cx = Snap(rng.Uniform(-kInnerX + width / 2 + 1.5f, kInnerX - width / 2 - 1.5f));
-  const float floor = Snap(rng.Uniform(0.5f, 4.0f));
+  const float cx = Snap(rng.Uniform(-fr.innerX() + width / 2 + 1.5f, fr.innerX() - width / 2 - 1.5f));
   const float pile = PileHeight(width - 2 * kWallHalf, count, s.radius);
-  const float top = Snap(PinTop(floor) + pile + rng.Uniform(0.8f, 2.0f));
+  // Under a low ceiling the chamber keeps to the room there is.
+  const float highest = fr.innerTop() - 0.4f - 0.8f - pile - kPinHalf;
+  const float floor = Snap(rng.Uniform(fr.lift() + 0.5f, std::max(fr.lift() + 0.5f, std::min(fr.lift() + 4.0f, highest))));
+  const float top = Snap(std::min(PinTop(floor) + pile + rng.Uniform(0.8f, 2.0f), fr.innerTop() - 0.4f));
+  if (top < PinTop(floor) + pile + 0.6f) return Broken(d, "the chamber does not fit under the ceiling");
   const int side = cx > 0.5f ? -1 : cx < -0.5f ? 1 : (rng.Chance(0.5f) ? 1 : -1);
   const Bin bin = AddBin(d, Snap(cx - width / 2), Snap(cx + width / 2), floor, top, side);
   FillBin(d, bin, count, s.radius, colours, false);
@@ -75,25 +72,27 @@ Draft Drop(Rng& rng, const LevelPlan& s) {
 Draft Twin(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "twin";
-  AddFrame(d);
-  d.basket = RandomBasket(rng, s);
-  AddFunnel(d, RandomFunnel(rng));
+  const Frame& fr = s.frame;
+  AddFrame(d, fr);
+  AddFunnel(d, RandomFunnel(rng, fr));
   const auto colours = PickColours(rng, s.colours);
-  const int bins = s.difficulty > 0.2f && rng.Chance(0.4f) ? 3 : 2;
+  const int bins = s.difficulty > 0.2f && fr.halfWidth > 6 && rng.Chance(0.4f) ? 3 : 2;
   const int total = CountFor(rng, s, 2 * bins, BasketCapacity(s.radius));
-  const float span = 2 * kInnerX / bins;
+  const float span = 2 * fr.innerX() / bins;
   int left = total;
   for (int i = 0; i < bins; ++i) {
     const int count = i == bins - 1 ? left : std::max(2, total / bins + rng.Int(-1, 1));
     left -= count;
     const int perRow = bins == 3 ? 2 : rng.Int(2, 3);
     const float width = BinWidthFor(perRow, s.radius, rng.Uniform(0.05f, 0.25f));
-    const float cx = Snap(-kInnerX + span * (i + 0.5f) + rng.Uniform(-0.3f, 0.3f));
-    const float floor = Snap(rng.Uniform(0.0f, 4.5f));
+    const float cx = Snap(-fr.innerX() + span * (i + 0.5f) + rng.Uniform(-0.3f, 0.3f));
     const float pile = PileHeight(width - 2 * kWallHalf, count, s.radius);
-    const float top = Snap(PinTop(floor) + pile + rng.Uniform(0.7f, 1.5f));
+    const float highest = fr.innerTop() - 0.4f - 0.7f - pile - kPinHalf;
+    const float floor = Snap(rng.Uniform(fr.lift(), std::max(fr.lift(), std::min(fr.lift() + 4.5f, highest))));
+    const float top = Snap(std::min(PinTop(floor) + pile + rng.Uniform(0.7f, 1.5f), fr.innerTop() - 0.4f));
+    if (top < PinTop(floor) + pile + 0.5f) return Broken(d, "a chamber does not fit under the ceiling");
     const int side = cx < 0 ? -1 : 1;
-    const float reach = std::min(1.2f, kFrameX - (std::fabs(cx) + width / 2) - 0.1f);
+    const float reach = std::min(1.2f, fr.halfWidth - (std::fabs(cx) + width / 2) - 0.1f);
     const Bin bin = AddBin(d, Snap(cx - width / 2), Snap(cx + width / 2), floor, top, side, std::max(reach, 0.6f));
     FillBin(d, bin, count, s.radius, {colours[static_cast<std::size_t>(i) % colours.size()]}, false);
     d.intended.push_back(bin.pin);
@@ -189,10 +188,10 @@ Draft Mixer(Rng& rng, const LevelPlan& s) {
 }  // namespace
 
 void RegisterBasicArchetypes(std::vector<Archetype>& out) {
-  out.push_back({"mixer", Mixer});
+  out.push_back({"mixer", Shifted(Mixer)});
   out.push_back({"drop", Drop});
   out.push_back({"twin", Twin});
-  out.push_back({"gates", Gates});
+  out.push_back({"gates", Shifted(Gates)});
 }
 
 }  // namespace levelgen

@@ -28,11 +28,6 @@ float SlantSurface(V2 a, V2 b, float x) {
   return a.y + (x - a.x) * slope + kPinHalf * std::sqrt(1 + slope * slope);
 }
 
-Draft Broken(Draft d, const char* why) {
-  d.broken = why;
-  return d;
-}
-
 int MinBalls(Source s) {
   switch (s) {
     case Source::Bin:
@@ -74,6 +69,8 @@ struct ComposeOptions {
   float trapChance = 0.0f;  // chance of a funnel pin on a side without a hazard
   float baffleChance = 0.4f;
   float cupChance = 0.0f;   // chance of a cup under neighbouring columns
+  bool storey = false;      // a mid floor across the frame gathers every column's balls
+  bool divider = false;     // a wall between two columns down to the funnel: two paths to the basket
 };
 
 // Grey tiers from the bottom up, then the coloured top tier.
@@ -111,7 +108,7 @@ void BuildSource(Draft& d, Rng& rng, const LevelPlan& s, const Column& c, float 
   const float inner = c.xb - c.xa - 2 * kWallHalf;
   const float reach = c.reach;
   const float xl = c.xa + kWallHalf, xr = c.xb - kWallHalf;
-  const float ceiling = kInnerTop - 0.4f;
+  const float ceiling = s.frame.innerTop() - 0.4f;
   auto pile = [&](int n) { return PileHeight(inner, n, s.radius); };
   auto above = [&](float pin, int n) { return Snap(PinTop(pin) + pile(n) + kPinHalf + rng.Uniform(0.4f, 0.9f)); };
   if (c.source == Source::Bin) {
@@ -156,20 +153,50 @@ void BuildSource(Draft& d, Rng& rng, const LevelPlan& s, const Column& c, float 
 // With a trap, the upper part is a pin over an open chute; returns its index or -1.
 int FunnelSide(Draft& d, int side, float top, float chute, bool trap) {
   const V2 b = d.basket;
+  const float frameX = d.frame.halfWidth, innerX = d.frame.innerX();
   const float neckX = b.x + side * kNeckHalf, neckTop = b.y + 3.6f, neckBottom = b.y + 2.2f;
   if (!trap) {
-    const float startX = chute > 0 ? side * (kInnerX - chute - kWallHalf) : side * kFrameX;
+    const float startX = chute > 0 ? side * (innerX - chute - kWallHalf) : side * frameX;
     d.Wall({{startX, top}, {neckX, neckTop}, {neckX, neckBottom}});
     return -1;
   }
-  const float startX = side * (kInnerX - kTrapChute - kWallHalf);
-  const float slope = (neckTop - top) / (neckX - side * kFrameX);
-  const float startY = top + slope * (startX - side * kFrameX);
+  const float startX = side * (innerX - kTrapChute - kWallHalf);
+  const float slope = (neckTop - top) / (neckX - side * frameX);
+  const float startY = top + slope * (startX - side * frameX);
   // The wall sits lower by the difference in thickness, so the pin's top runs on into the wall's.
   const float drop = (kWallHalf - kPinHalf) * std::sqrt(1 + slope * slope);
   d.Wall({{Snap(startX), Snap(startY - drop)}, {neckX, neckTop}, {neckX, neckBottom}});
   const float tipX = startX - side * 0.6f;
-  return d.Pin({Snap(tipX), Snap(startY + slope * (tipX - startX))}, {side * kFrameX, top});
+  return d.Pin({Snap(tipX), Snap(startY + slope * (tipX - startX))}, {side * frameX, top});
+}
+
+// A floor across the whole frame under the columns: two slopes from the side
+// walls down to a neck over the basket, closed by a pin. Every column empties
+// onto it, so grey and coloured balls meet in the neck before it opens onto
+// the storey below. Returns the pin, or -1 when the storeys do not fit.
+int MidFloor(Draft& d, Rng& rng, const LevelPlan& s, const std::vector<Column>& cols, const std::vector<float>& floors,
+             int balls, float funnelHigh, float& neckFloor) {
+  const Frame& fr = d.frame;
+  const float ox = Snap(std::clamp(d.basket.x, -fr.innerX() + 3.5f, fr.innerX() - 3.5f));
+  const float slope = rng.Uniform(0.45f, 0.6f);
+  const float inner = 2 * kNeckHalf - 2 * kWallHalf;
+  // The slope under each column stays a ball and some below the column's walls.
+  float neckTop = 99;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    const float far = std::max(std::fabs(cols[i].xa - ox), std::fabs(cols[i].xb - ox)) - kNeckHalf;
+    neckTop = std::min(neckTop, floors[i] - kWallHalf - 2 * Body(s.radius) - 0.5f - slope * std::max(0.0f, far));
+  }
+  neckTop = Snap(neckTop);
+  neckFloor = Snap(neckTop - std::max(1.4f, PileHeight(inner, balls, s.radius) * 0.5f));
+  // The storey below: the balls fall from the neck onto the funnel with room to spread.
+  if (neckFloor < funnelHigh + 2.4f) return -1;
+  for (int side : {-1, 1}) {
+    const float nx = ox + side * kNeckHalf;
+    const float wallY = Snap(neckTop + slope * (fr.halfWidth - std::fabs(nx)));
+    if (wallY > fr.innerTop() - 1.0f) return -1;
+    d.Wall({{side * fr.halfWidth, wallY}, {nx, neckTop}, {nx, neckFloor}});
+  }
+  return AddFloorPin(d, ox - kNeckHalf, ox + kNeckHalf, neckFloor, rng.Chance(0.5f) ? 1 : -1, 1.0f);
 }
 
 // Picks column widths that fit [lo, hi] with gaps between them.
@@ -209,7 +236,10 @@ bool LayOut(Rng& rng, const LevelPlan& s, std::vector<Column>& cols, float lo, f
 Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char* name) {
   Draft d;
   d.archetype = name;
-  AddFrame(d);
+  const Frame& fr = s.frame;
+  AddFrame(d, fr);
+  const float frameX = fr.halfWidth, innerX = fr.innerX();
+  if (o.mirror && std::fabs(d.basket.x) > 1.5f) return Broken(d, "mirror images need a centred basket");
   const auto colours = PickColours(rng, s.colours);
   const int cap = BasketCapacity(s.radius);
   int n = o.columns;
@@ -224,6 +254,15 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   }
   if (o.mirror) hazard[1] = hazard[0];
   if (n == 1 && !o.mirror && rng.Chance(0.5f)) hazard[rng.Int(0, 1)] = Hazard::None;  // one side or a roof of two
+  // A chute needs room between the frame and the neck: none on the side an off-centre basket stands by.
+  bool chuteRoom[2];
+  for (int k = 0; k < 2; ++k) {
+    const float side = k == 0 ? -1.0f : 1.0f;
+    const float neck = side * (d.basket.x + side * kNeckHalf);
+    chuteRoom[k] = innerX - kTrapChute - kWallHalf - neck > 1.6f;
+    if (!chuteRoom[k]) hazard[k] = Hazard::None;
+  }
+  if (o.storey) hazard[0] = hazard[1] = Hazard::None;
   if (n == 3 && hazard[0] != Hazard::None && hazard[1] != Hazard::None) hazard[rng.Int(0, 1)] = Hazard::None;
 
   std::vector<Column> cols(static_cast<std::size_t>(n));
@@ -243,6 +282,8 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   if (o.forceBomb && hazard[0] != Hazard::BombRamp && hazard[1] != Hazard::BombRamp &&
       std::none_of(cols.begin(), cols.end(), [](const Column& c) { return c.source == Source::BombAbove; }))
     hazard[rng.Int(0, 1)] = Hazard::BombRamp;
+  for (int k = 0; k < 2; ++k)
+    if (!chuteRoom[k] || o.storey) hazard[k] = Hazard::None;
 
   // Balls: enough for every source, as many as the basket takes.
   int need = 0;
@@ -265,10 +306,10 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   cols.back().under = hazard[1] != Hazard::None ? 1 : (n == 1 ? cols.back().under : 0);
   const bool roof = n == 1 && hazard[0] != Hazard::None && hazard[1] != Hazard::None;
   bool trap[2] = {false, false};
-  for (int k = 0; k < 2; ++k) trap[k] = hazard[k] == Hazard::None && rng.Chance(o.trapChance);
+  for (int k = 0; k < 2; ++k) trap[k] = hazard[k] == Hazard::None && chuteRoom[k] && rng.Chance(o.trapChance);
   if (o.mirror) trap[1] = trap[0];
-  const float lo = hazard[0] != Hazard::None ? -4.1f : -6.3f;
-  const float hi = hazard[1] != Hazard::None ? 4.1f : 6.3f;
+  const float lo = hazard[0] != Hazard::None ? -(innerX - 2.8f) : -(innerX - 0.6f);
+  const float hi = hazard[1] != Hazard::None ? innerX - 2.8f : innerX - 0.6f;
   // Handles face outwards; the middle of three reaches over one neighbour, which hangs lower.
   for (int i = 0; i < n; ++i) cols[static_cast<std::size_t>(i)].handleSide = i < n / 2 ? -1 : 1;
   if (n == 1) cols[0].handleSide = rng.Chance(0.5f) ? -1 : 1;
@@ -287,30 +328,39 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     cols.back().xb = -cols.front().xa;
   }
   // A funnel pin matters only where balls fall on it.
-  if (trap[0] && cols.front().xa > -4.8f) trap[0] = false;
-  if (trap[1] && cols.back().xb < 4.8f) trap[1] = false;
+  if (trap[0] && cols.front().xa > -(innerX - 2.1f)) trap[0] = false;
+  if (trap[1] && cols.back().xb < innerX - 2.1f) trap[1] = false;
   if (n == 1) cols[0].handleSide = (cols[0].xa + cols[0].xb) / 2 < 0 ? -1 : 1;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     Column& c = cols[i];
     // Out to the frame, or into the gap before the neighbour, never into the neighbour.
-    const float room = c.handleSide < 0 ? c.xa + kFrameX : kFrameX - c.xb;
+    const float room = c.handleSide < 0 ? c.xa + frameX : frameX - c.xb;
     c.reach = std::clamp(room - 0.45f, 0.6f, 1.2f);
   }
 
-  const float shift = o.mirror || roof ? 0.0f : n == 1 ? 1.5f : 2.0f;
-  d.basket = {Snap(rng.Uniform(-shift, shift)), -9.0f};
+  // The basket is the frame's; the funnel's sides rise from it as in the classic frame.
+  if (roof && std::fabs(d.basket.x) > 1.5f) return Broken(d, "a roof of two hazards needs a centred basket");
   float funnelTop[2];
-  funnelTop[0] = Snap(rng.Uniform(-4.0f, -2.4f));
-  funnelTop[1] = o.mirror ? funnelTop[0] : Snap(rng.Uniform(-4.0f, -2.4f));
+  funnelTop[0] = FunnelTopNear(rng, fr, -0.5f, 1.1f);
+  funnelTop[1] = o.mirror ? funnelTop[0] : FunnelTopNear(rng, fr, -0.5f, 1.1f);
+  for (int k = 0; k < 2; ++k) {
+    const int side = k == 0 ? -1 : 1;
+    funnelTop[k] = FunnelSideTop(d, side, funnelTop[k], side * (hazard[k] != Hazard::None ? innerX - kChute - kWallHalf : frameX));
+  }
   const float funnelHigh = std::max(funnelTop[0], funnelTop[1]);
 
   // Top down: each source hangs near the ceiling, lower in easier levels.
   std::vector<float> floors;
-  const float slack = rng.Uniform(0.2f, 0.6f + 1.6f * (1 - s.difficulty));
+  // Less slack where the frame leaves less room over the funnel.
+  const float roomy = std::clamp((fr.innerTop() - fr.funnelRim() - 7.0f) / 5.9f, 0.0f, 1.0f);
+  const float slack = 0.2f + roomy * (rng.Uniform(0.2f, 0.6f + 1.6f * (1 - s.difficulty)) - 0.2f);
   for (const Column& c : cols) {
-    const float top = kInnerTop - 0.3f - (o.mirror ? slack : rng.Uniform(0.2f, slack + 0.2f));
+    const float top = fr.innerTop() - 0.3f - (o.mirror ? slack : rng.Uniform(0.2f, slack + 0.2f));
     floors.push_back(Snap(top - SourceHeight(c, s.radius)));
   }
+  // Under a low ceiling, or over a raised basket, the sources may not fit above the funnel.
+  for (float f : floors)
+    if (f < funnelHigh + 1.0f) return Broken(d, "no room for a source over the funnel");
   if (o.mirror && n >= 2) floors.back() = floors.front();
   if (n == 3) {
     // The middle one's handles stand over its neighbour on that side.
@@ -321,7 +371,10 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   // A cup under neighbouring columns with no hazard gathers their balls, so
   // grey and coloured ones meet in it before it opens.
   int cupFrom = -1, cupTo = -1;
-  if (n >= 2 && rng.Chance(o.cupChance)) {
+  if (o.storey) {
+    cupFrom = 0;
+    cupTo = n - 1;
+  } else if (n >= 2 && rng.Chance(o.cupChance)) {
     cupFrom = cols.front().under != 0 ? 1 : 0;
     cupTo = cols.back().under != 0 ? n - 2 : n - 1;
     if (cupTo - cupFrom >= 2) cupFrom += rng.Int(0, 1);  // two of three
@@ -330,9 +383,10 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   Pins pins;
   Pins cupPins;  // the sources that feed the cup, then the cup
   float cupFloor = 99;
+  int colouredOne = -1;
   if (cupFrom >= 0) {
     // One feeder keeps coloured balls, the others turn grey.
-    const int colouredOne = rng.Int(cupFrom, cupTo);
+    colouredOne = rng.Int(cupFrom, cupTo);
     int balls = 0;
     float lowest = 99;
     for (int i = cupFrom; i <= cupTo; ++i) {
@@ -345,12 +399,28 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     // Under its feeders' outer walls, so it keeps clear of any other column.
     const float xa = cols[static_cast<std::size_t>(cupFrom)].xa;
     const float xb = cols[static_cast<std::size_t>(cupTo)].xb;
-    const float cupTop = Snap(lowest - 1.4f);
-    cupFloor = Snap(cupTop - kPinHalf - PileHeight(xb - xa - 2 * kWallHalf, balls, s.radius) - rng.Uniform(0.4f, 0.8f));
-    if (cupFloor < funnelHigh + 2.2f) return Broken(d, "no room for the cup");
-    const int side = (xa + xb) / 2 < 0 ? -1 : 1;
-    const Bin cup = AddBin(d, xa, xb, cupFloor, cupTop, side, std::clamp(kFrameX - std::max(std::fabs(xa), std::fabs(xb)) - 0.2f, 0.6f, 1.2f));
-    cupPins.keep.push_back(cup.pin);  // held here; pulled after its feeders
+    if (o.storey) {
+      const int mid = MidFloor(d, rng, s, cols, floors, balls, funnelHigh, cupFloor);
+      if (mid < 0) return Broken(d, "no room for the mid floor");
+      cupPins.keep.push_back(mid);
+    } else {
+      const float cupTop = Snap(lowest - 1.4f);
+      cupFloor = Snap(cupTop - kPinHalf - PileHeight(xb - xa - 2 * kWallHalf, balls, s.radius) - rng.Uniform(0.4f, 0.8f));
+      if (cupFloor < funnelHigh + 2.2f) return Broken(d, "no room for the cup");
+      const int side = (xa + xb) / 2 < 0 ? -1 : 1;
+      const Bin cup = AddBin(d, xa, xb, cupFloor, cupTop, side, std::clamp(frameX - std::max(std::fabs(xa), std::fabs(xb)) - 0.2f, 0.6f, 1.2f));
+      cupPins.keep.push_back(cup.pin);  // held here; pulled after its feeders
+    }
+  }
+  if (o.divider && n == 2) {
+    // Between the two columns, from the ceiling down to just over the funnel's
+    // rim: each column's balls take their own way to the neck.
+    const float x = Snap((cols[0].xb + cols[1].xa) / 2);
+    const float foot = Snap(std::max(funnelHigh + 1.6f, d.basket.y + 3.6f + 2.6f));
+    if (std::fabs(x - d.basket.x) < kNeckHalf + 0.2f && foot < d.basket.y + 3.6f + 2.4f)
+      return Broken(d, "the divider would close the neck");
+    if (std::min(floors[0], floors[1]) - foot < 2.0f) return Broken(d, "no room for the divider");
+    d.Wall({{x, Snap(fr.innerTop() - 0.1f)}, {x, foot}});
   }
 
   // The hazards: slanted pins from near the frame up under their column.
@@ -364,7 +434,7 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     // A roof's two halves meet end to end at the ridge without overlapping.
     float highX = roof ? ridge + side * 0.15f : (side < 0 ? c.xb + 0.7f : c.xa - 0.7f);
     if (!roof) highX = side < 0 ? std::min(highX, -0.4f) : std::max(highX, 0.4f);
-    const float lowX = hazard[k] == Hazard::BombRamp ? side * kFrameX : side * 5.4f;
+    const float lowX = hazard[k] == Hazard::BombRamp ? side * frameX : side * (innerX - 1.5f);
     // Just under the column: its lower wall end clears the slant by more than a ball.
     const float run = std::fabs(highX - lowX);
     float slope = rng.Uniform(0.18f, 0.28f);
@@ -388,7 +458,7 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     pins.hazards.push_back(pin);
     slants.push_back({low, high});
     if (hazard[k] == Hazard::BombRamp) {
-      const float bx = side * (kInnerX - kBombBody * kBombRadius - 0.02f);
+      const float bx = side * (innerX - kBombBody * kBombRadius - 0.02f);
       d.bombs.push_back({{bx, SlantSurface(low, high, bx - side * kBombBody * 0.5f) + kBombBody * kBombRadius + 0.02f},
                          kBombRadius});
     }
@@ -404,12 +474,16 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     if (!feeds && outer != 0 && c.under == 0 && floors[i] - below > 3.0f && rng.Chance(o.baffleChance)) {
       const float y = Snap(floors[i] - rng.Uniform(1.9f, std::min(3.2f, floors[i] - below)));
       const float to = outer < 0 ? c.xb + 0.6f : c.xa - 0.6f;
-      d.Wall({{outer * kFrameX, y}, {Snap(to), Snap(y - rng.Uniform(0.9f, 1.5f))}});
+      d.Wall({{outer * frameX, y}, {Snap(to), Snap(y - rng.Uniform(0.9f, 1.5f))}});
     }
   }
   if (cupFrom >= 0) {
     // Feeders in any order, then the cup; the cup too early lets the greys through.
     std::vector<int> feed = cupPins.sources;
+    // Over a mid floor the coloured balls go first, so the greys land on them
+    // and turn at once, however soon the floor opens after them.
+    if (o.storey && colouredOne > 0 && static_cast<std::size_t>(colouredOne) < feed.size())
+      std::rotate(feed.begin(), feed.begin() + colouredOne, feed.begin() + colouredOne + 1);
     pins.sources.insert(pins.sources.begin(), feed.begin(), feed.end());
     pins.sources.insert(pins.sources.begin() + static_cast<long>(feed.size()), cupPins.keep.front());
     for (int k : cupPins.keep)
@@ -506,6 +580,23 @@ Draft DoubleBomb(Rng& rng, const LevelPlan& s) {
   return d;
 }
 
+// Two columns either side of a wall down to the funnel: two ways to the
+// basket, each with its own hazard or none.
+Draft Split(Rng& rng, const LevelPlan& s) {
+  return Compose(rng, s,
+                 {.columns = 2, .forceGrey = s.difficulty > 0.3f && rng.Chance(0.5f), .trapChance = 0.25f, .divider = true},
+                 "split");
+}
+
+// Two storeys: coloured and grey chambers empty onto a floor across the frame
+// whose neck is a pin; the balls meet there, then fall to the basket below.
+Draft Storey(Rng& rng, const LevelPlan& s) {
+  return Compose(rng, s,
+                 {.columns = s.difficulty > 0.4f && rng.Chance(0.35f) ? 3 : 2, .source = As(Source::Bin),
+                  .trapChance = 0.3f, .storey = true},
+                 "storey");
+}
+
 }  // namespace
 
 void RegisterComboArchetypes(std::vector<Archetype>& out) {
@@ -518,6 +609,8 @@ void RegisterComboArchetypes(std::vector<Archetype>& out) {
   out.push_back({"mirror", Twins});
   out.push_back({"gauntlet", Gauntlet});
   out.push_back({"double-bomb", DoubleBomb});
+  out.push_back({"split", Split});
+  out.push_back({"storey", Storey});
 }
 
 }  // namespace levelgen

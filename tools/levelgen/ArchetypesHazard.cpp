@@ -22,11 +22,11 @@ float PinSurface(V2 a, V2 b, float x) {
 Draft GreyShaft(Rng& rng, const LevelPlan& s) {
   Draft d;
   d.archetype = "grey-shaft";
-  AddFrame(d);
-  d.basket = {Snap(rng.Uniform(-1.5f, 1.5f) * s.difficulty), -8.5f};
+  const Frame& fr = s.frame;
+  AddFrame(d, fr);
   FunnelShape f;
-  f.leftTop = Snap(rng.Uniform(-4.0f, -2.8f));
-  f.rightTop = Snap(rng.Uniform(-4.0f, -2.8f));
+  f.leftTop = FunnelTopNear(rng, fr, -0.5f, 0.7f);
+  f.rightTop = FunnelTopNear(rng, fr, -0.5f, 0.7f);
   AddFunnel(d, f);
   const auto colours = PickColours(rng, s.colours);
   const int cap = BasketCapacity(s.radius);
@@ -34,12 +34,16 @@ Draft GreyShaft(Rng& rng, const LevelPlan& s) {
   const int coloured = std::clamp(rng.Int(1, 3), 1, cap - greys);
   const int perRow = rng.Int(3, 4);
   const float width = BinWidthFor(perRow, s.radius, rng.Uniform(0.05f, 0.25f));
-  const float cx = Snap(rng.Uniform(-2.5f, 2.5f));
+  const float reachX = std::min(2.5f, fr.innerX() - width / 2 - 1.5f);
+  const float cx = Snap(rng.Uniform(-reachX, reachX));
   const float xl = Snap(cx - width / 2), xr = Snap(cx + width / 2);
   const float inner = xr - xl - 2 * kWallHalf;
-  const float yg = Snap(rng.Uniform(-1.0f, 1.5f));
+  const float yg = Snap(fr.lift() + rng.Uniform(-1.0f, 1.5f));
   const float yc = Snap(PinTop(yg) + PileHeight(inner, greys, s.radius) + kPinHalf + rng.Uniform(0.6f, 1.8f));
-  const float top = Snap(PinTop(yc) + PileHeight(inner, coloured, s.radius) + rng.Uniform(0.8f, 1.6f));
+  const float top = Snap(std::min(PinTop(yc) + PileHeight(inner, coloured, s.radius) + rng.Uniform(0.8f, 1.6f),
+                                  fr.innerTop() - 0.4f));
+  if (top < PinTop(yc) + PileHeight(inner, coloured, s.radius) + 0.6f)
+    return Broken(d, "the shaft does not fit under the ceiling");
   AddShaft(d, xl, xr, top, yg);
   const int sideG = rng.Chance(0.5f) ? 1 : -1;
   const int sideC = rng.Chance(0.7f) ? sideG : -sideG;
@@ -162,9 +166,9 @@ Draft Trapdoor(Rng& rng, const LevelPlan& s) {
 
 void RegisterHazardArchetypes(std::vector<Archetype>& out) {
   out.push_back({"grey-shaft", GreyShaft});
-  out.push_back({"bomb-ramp", BombRamp});
-  out.push_back({"deflector", Deflector});
-  out.push_back({"trapdoor", Trapdoor});
+  out.push_back({"bomb-ramp", Shifted(BombRamp)});
+  out.push_back({"deflector", Shifted(Deflector)});
+  out.push_back({"trapdoor", Shifted(Trapdoor)});
 }
 
 }  // namespace levelgen

@@ -121,9 +121,9 @@ Draft SpikeSplit(Rng& rng, const LevelPlan& s) {
 }  // namespace
 
 void RegisterShapeArchetypes(std::vector<Archetype>& out) {
-  out.push_back({"diagonal", Diagonal});
-  out.push_back({"big-ball", BigBall});
-  out.push_back({"spike-split", SpikeSplit});
+  out.push_back({"diagonal", Shifted(Diagonal)});
+  out.push_back({"big-ball", Shifted(BigBall)});
+  out.push_back({"spike-split", Shifted(SpikeSplit)});
 }
 
 }  // namespace levelgen

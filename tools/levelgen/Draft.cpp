@@ -20,6 +20,7 @@ void Draft::Mirror() {
   for (auto& b : bombs) flip(b.pos);
   for (auto& s : spikes) flip(s.pos);
   flip(basket);
+  frame.basketX = -frame.basketX;
 }
 
 const std::vector<game::ColorData>& Palette() {

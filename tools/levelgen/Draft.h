@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Frames.h"
 #include "game/level/LevelRecords.h"
 
 namespace levelgen {
@@ -50,13 +51,14 @@ inline constexpr float kBasketHalfWidth = 1.75f, kBasketHalfHeight = 1.5f;
 // Half the distance between the funnel's neck walls: the opening (less a wall)
 // is as wide as the basket takes, so balls do not queue in it.
 inline constexpr float kNeckHalf = 1.75f;
-// The frame every level is built in: its bounding box is the level's extent.
+// The classic frame (Frames.h has the others): its bounding box is the level's extent.
 inline constexpr float kFrameX = 7.5f, kFrameTop = 10.0f, kFrameBottom = -11.0f;
 inline constexpr float kInnerX = kFrameX - kWallHalf, kInnerTop = kFrameTop - kWallHalf;
 
 struct Draft {
   std::string archetype;
   std::string broken;                  // why the design could not be laid out ("" when it could)
+  Frame frame;                         // the frame walls[0] draws
   std::vector<std::vector<V2>> walls;  // polylines
   std::vector<PinDraft> pins;
   std::vector<BallDraft> balls;

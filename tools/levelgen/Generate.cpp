@@ -16,6 +16,7 @@
 #include "Decoy.h"
 #include "Distinct.h"
 #include "Exclude.h"
+#include "FramePlan.h"
 #include "OrderShare.h"
 #include "Probe.h"
 #include "LevelText.h"
@@ -48,6 +49,7 @@ const Weighted kBasicMix[] = {
     {"mixer", 15, 0.8f, 0.5f},        {"grey-relay", 20, 0.6f, 0.8f},  {"bomb-grey", 25, 0.8f, 1.0f},
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
+    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -56,7 +58,7 @@ const Weighted kChallengeMix[] = {
     {"bomb-pocket", 0, 1.2f, 1.2f}, {"mixer", 0, 0.8f, 0.6f},       {"grey-relay", 0, 1.0f, 1.0f},
     {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
     {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
-    {"gauntlet", 0, 1.0f, 2.5f},
+    {"gauntlet", 0, 1.0f, 2.5f},      {"split", 0, 0.7f, 0.8f},       {"storey", 0, 0.7f, 0.9f},
 };
 
 bool Known(const char* name) {
@@ -179,6 +181,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     double score;
     int attempt;
     std::string arch;
+    std::string frame;
     Draft d;
     Verdict v;
     bool shelved;
@@ -199,7 +202,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     if (!ok) {
       --good;
       simsRejected += c.v.sims;
-      ++rejects[c.arch + ": " + c.v.reason];
+      ++rejects[c.arch + " in " + c.frame + ": " + c.v.reason];
       return false;
     }
     // Measured on the candidate about to be kept only: it costs as much as the proof.
@@ -212,12 +215,13 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       if (capped && (share.cut || share.share() >= kMaxOrderShare)) {
         --good;
         simsRejected += c.v.sims + share.played;
-        ++rejects[c.arch + ": too many pull orders win"];
+        ++rejects[c.arch + " in " + c.frame + ": too many pull orders win"];
         return false;
       }
     }
     j["ok"] = true;
     j["archetype"] = c.arch;
+    j["frame"] = c.frame;
     j["attempt"] = c.attempt;  // as an exclude file names it
     j["shelf"] = c.shelved;
     if (share.played > 0) {
@@ -240,11 +244,14 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
     Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
                     static_cast<std::uint64_t>(attempt)));
-    const LevelPlan plan = PlanFor(t.number, t.challenge, rng);
+    LevelPlan plan = PlanFor(t.number, t.challenge, rng);
+    plan.frame = FrameFor(o.seed, t.number, t.challenge, attempt, arch);
+    const std::string frame = FrameName(plan.frame.kind);
+    const std::string label = arch + " in " + frame;
     Draft d = FindArchetype(arch).make(rng, plan);
     // Before any simulation: a design drawn like an accepted level is not judged.
     if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
-      ++rejects[arch + ": looks like an accepted level"];
+      ++rejects[label + ": looks like an accepted level"];
       continue;
     }
     const int simsBefore = tally.sims;
@@ -253,7 +260,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     tally.Add(v);
     auto reject = [&](const std::string& why) {
       simsRejected += tally.sims - simsBefore;
-      ++rejects[arch + ": " + why];
+      ++rejects[label + ": " + why];
     };
     // The proof runs that fail most, before the costlier steps below.
     if (v.ok) {
@@ -284,11 +291,11 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     }
     // Settling moves the balls a little: the finished record is checked too.
     if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
-      ++rejects[arch + ": looks like an accepted level"];
+      ++rejects[label + ": looks like an accepted level"];
       continue;
     }
     ++good;
-    pool.push_back({Score(d, v), attempt, arch, std::move(d), std::move(v), shelved, strict});
+    pool.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, strict});
     if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
   while (!kept && !pool.empty()) kept = proveBest();

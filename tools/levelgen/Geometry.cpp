@@ -28,10 +28,25 @@ bool Buildable(V2 a, V2 b) {
   return (std::fabs(dx) > 1 && dy == 0) || (dx == 0 && std::fabs(dy) > 1) || (dx != 0 && dy != 0);
 }
 
-bool InFrame(V2 p) { return p.x >= -kFrameX && p.x <= kFrameX && p.y >= kFrameBottom && p.y <= kFrameTop; }
-bool InInner(V2 p, float r) {
-  return p.x - r >= -kInnerX - 1e-3f && p.x + r <= kInnerX + 1e-3f && p.y + r <= kInnerTop + 1e-3f &&
-         p.y - r >= kFrameBottom;
+// The frame's box, from its polyline (walls[0]) as construction finds it.
+struct FrameBox {
+  float left = -kFrameX, right = kFrameX, bottom = kFrameBottom, top = kFrameTop;
+  bool In(V2 p) const { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; }
+  bool Inner(V2 p, float r) const {
+    return p.x - r >= left + kWallHalf - 1e-3f && p.x + r <= right - kWallHalf + 1e-3f &&
+           p.y + r <= top - kWallHalf + 1e-3f && p.y - r >= bottom;
+  }
+};
+
+FrameBox BoxOf(const std::vector<V2>& frame) {
+  FrameBox b{1e9f, -1e9f, 1e9f, -1e9f};
+  for (V2 p : frame) {
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+    b.bottom = std::min(b.bottom, p.y);
+    b.top = std::max(b.top, p.y);
+  }
+  return b;
 }
 
 std::string Where(V2 p) {
@@ -73,6 +88,9 @@ std::vector<Box> BasketBoxes(V2 b) {
 std::string CheckDraft(const Draft& d, float tol) {
   if (!d.broken.empty()) return d.broken;
   if (d.walls.empty()) return "no walls";
+  const FrameBox box = BoxOf(d.walls.front());
+  const auto InFrame = [&box](V2 p) { return box.In(p); };
+  const auto InInner = [&box](V2 p, float r) { return box.Inner(p, r); };
   for (const auto& line : d.walls) {
     if (line.empty()) return "an empty wall";
     for (V2 p : line)
@@ -85,7 +103,8 @@ std::string CheckDraft(const Draft& d, float tol) {
     if (!Buildable(p.tip, p.handle)) return "pin too short at " + Where(p.tip);
   }
   const V2 b = d.basket;
-  if (b.x - kBasketHalfWidth < -kInnerX || b.x + kBasketHalfWidth > kInnerX || b.y - kBasketHalfHeight < kFrameBottom)
+  if (b.x - kBasketHalfWidth < box.left + kWallHalf || b.x + kBasketHalfWidth > box.right - kWallHalf ||
+      b.y - kBasketHalfHeight < box.bottom || b.y + kBasketHalfHeight > box.top - kWallHalf)
     return "basket outside the frame";
 
   const auto walls = WallBoxes(d), pins = PinBoxes(d), spikes = SpikeBoxes(d), basket = BasketBoxes(d.basket);

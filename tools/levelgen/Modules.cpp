@@ -16,18 +16,27 @@ std::uint64_t MixSeed(std::uint64_t runSeed, std::uint64_t a, std::uint64_t b) {
   return mix(mix(mix(runSeed) ^ a) ^ (b * 0x632be59bd9b4e019ull));
 }
 
-void AddFrame(Draft& d) {
-  d.Wall({{-kFrameX, kFrameBottom}, {-kFrameX, kFrameTop}, {kFrameX, kFrameTop}, {kFrameX, kFrameBottom}});
+void AddFrame(Draft& d) { AddFrame(d, Frame{}); }
+
+float FunnelSideTop(const Draft& d, int side, float top, float startX) {
+  // Only the frames made for off-centre baskets: the classic ones keep their drawn slopes.
+  const FrameKind k = d.frame.kind;
+  if (k != FrameKind::Side && k != FrameKind::Corner && k != FrameKind::Tower) return top;
+  const float neckTop = d.basket.y + 3.6f;
+  const float run = std::fabs(startX - (d.basket.x + static_cast<float>(side) * kNeckHalf));
+  const float centred = std::fabs(startX) - kNeckHalf;
+  if (centred <= 0 || run <= centred) return top;
+  return std::round((neckTop + (top - neckTop) * run / centred) * 20.0f) / 20.0f;
 }
 
 void AddFunnel(Draft& d, const FunnelShape& s) {
   const V2 b = d.basket;
   const float neckTop = b.y + 3.6f, neckBottom = b.y + 2.2f;
   for (int side : {-1, 1}) {
-    const float top = side < 0 ? s.leftTop : s.rightTop;
     const float chute = side < 0 ? s.leftChute : s.rightChute;
     // A chute's wall starts one joint half past its inner edge.
-    const float startX = chute > 0 ? side * (kInnerX - chute - kWallHalf) : side * kFrameX;
+    const float startX = chute > 0 ? side * (d.frame.innerX() - chute - kWallHalf) : side * d.frame.halfWidth;
+    const float top = FunnelSideTop(d, side, side < 0 ? s.leftTop : s.rightTop, startX);
     const float neckX = b.x + side * s.neckHalf;
     d.Wall({{startX, top}, {neckX, neckTop}, {neckX, neckBottom}});
   }

@@ -9,8 +9,13 @@
 
 namespace levelgen {
 
-/// The outer frame: two side walls and a top, open at the bottom.
+/// The classic frame (Frames.h: AddFrame(d, frame) for the others).
 void AddFrame(Draft& d);
+
+/// Where a funnel side leaving the frame (or a chute) at startX should start so
+/// that it keeps the slope it has over a centred basket: an off-centre basket
+/// makes the far side longer, and balls would crawl along a flatter one.
+float FunnelSideTop(const Draft& d, int side, float top, float startX);
 
 struct FunnelShape {
   float leftTop = -3.5f, rightTop = -3.5f;  // height where each side leaves the frame (or the chute)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Archetypes.h"
+#include "FramePlan.h"
 #include "Generate.h"
 #include "Lab.h"
 #include "LevelText.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
   if (tryCmd->parsed()) {
     levelgen::Rng rng(levelgen::MixSeed(seed, static_cast<std::uint64_t>(level), static_cast<std::uint64_t>(attempt)));
     levelgen::LevelPlan plan = levelgen::PlanFor(level, challenge, rng);
+    plan.frame = levelgen::FrameFor(seed, level, challenge, attempt, arch);
     levelgen::Draft d = levelgen::FindArchetype(arch).make(rng, plan);
     levelgen::Workspace ws(assets);
     if (!dump.empty()) std::ofstream(dump) << levelgen::LevelText(levelgen::ToRecord(d, d.intended, challenge ? 1 : 0));
