@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "Archetypes.h"
 #include "FramePlan.h"
@@ -15,6 +16,7 @@
 #include "Picture.h"
 #include "Probe.h"
 #include "Solver.h"
+#include "platform/Log.h"
 #include "Workspace.h"
 #include "engine/Random.h"
 #include "game/level/LevelParser.h"
@@ -87,6 +89,11 @@ int OrdersCommand(const std::string& assets, const std::vector<std::string>& fil
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every candidate starts a fresh game whose ad networks report their start-up:
+  // noise that would bury the generator's own lines.
+  platform::SetLogSink([](platform::LogLevel level, std::string_view subsystem, std::string_view message) {
+    if (subsystem != "ADS") std::cerr << platform::FormatLogLine(level, subsystem, message) << "\n";
+  });
   CLI::App app{"levelgen: generate, solve and check Drovix levels", "levelgen"};
   app.require_subcommand(1, 1);
   std::string assets = LEVELGEN_DEFAULT_ASSETS;
