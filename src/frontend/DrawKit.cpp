@@ -8,19 +8,16 @@ namespace frontend {
 namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::string ArtKey(art::ArtKind kind, SDL_Color c, int w, int h, float turn) {
-  std::string key = "a";
-  key += std::to_string(static_cast<int>(kind));
-  key += ':';
-  key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a);
-  key += ':';
-  key += std::to_string(w);
-  key += 'x';
-  key += std::to_string(h);
-  if (turn != 0) {
-    key += '@';
-    key += std::to_string(static_cast<int>(std::lround(turn * 100)));
-  }
+ArtKey KeyOf(art::ArtKind kind, SDL_Color c, int w, int h, float turn, bool shadow) {
+  ArtKey key;
+  key.kind = static_cast<int>(kind);
+  key.rgba = (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+             (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+  key.w = w;
+  key.h = h;
+  key.turned = turn != 0;
+  if (key.turned) key.turnHundredths = static_cast<int>(std::lround(turn * 100));
+  key.shadow = shadow;
   return key;
 }
 
@@ -58,18 +55,22 @@ const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w,
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   SDL_Color c = ToSdl(color);
-  std::string key = ArtKey(kind, c, w, h, turnDegrees);
+  ArtKey key = KeyOf(kind, c, w, h, turnDegrees, false);
   if (const CachedTexture* t = shapes->Find(key)) return t;
   art::Rgba rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
   SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees);
-  if (surface && CastsShadow(kind)) shapes->Put(key + "#s", ShadowOf(surface));
+  if (surface && CastsShadow(kind)) {
+    ArtKey shadow = key;
+    shadow.shadow = true;
+    shapes->Put(shadow, ShadowOf(surface));
+  }
   return shapes->Put(key, surface);
 }
 
 const CachedTexture* DrawKit::Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  std::string key = ArtKey(kind, ToSdl(color), w, h, turnDegrees) + "#s";
+  ArtKey key = KeyOf(kind, ToSdl(color), w, h, turnDegrees, true);
   if (const CachedTexture* t = shapes->Find(key)) return t;
   if (!CastsShadow(kind) || !Art(kind, color, w, h, turnDegrees)) return nullptr;
   return shapes->Find(key);

@@ -16,7 +16,7 @@ namespace frontend {
 
 struct DrawKit {
   SDL_Renderer* sdl = nullptr;
-  TextureCache* shapes = nullptr;  // baked shapes
+  ArtCache* shapes = nullptr;      // baked shapes
   TextureCache* texts = nullptr;   // rendered strings
   SpriteStore* sprites = nullptr;
   int width = 0, height = 0;  // game-area pixels
