@@ -13,7 +13,10 @@ namespace frontend {
 
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;  // texture pixels
+  int w = 0, h = 0;  // the image's pixels
+  /// Where the image lies in the texture (the whole of it, or one of a pair).
+  SDL_Rect src{};
+  int textureW = 0, textureH = 0;
 };
 
 /// Keyed by Key (hashed by Hash): strings for rendered text, ArtKey for baked shapes.
@@ -30,6 +33,11 @@ class TextureCacheOf {
   /// Makes a texture from the surface (which it frees) and stores it under key;
   /// nullptr when the surface or texture cannot be made.
   const CachedTexture* Put(const Key& key, SDL_Surface* surface);
+  /// The same for a surface holding two images, at first and second; Find
+  /// gives the first, FindSecond the second.
+  const CachedTexture* PutPair(const Key& key, SDL_Surface* surface, SDL_Rect first, SDL_Rect second);
+  /// The second image of a pair stored under key, or nullptr; marks it used.
+  const CachedTexture* FindSecond(const Key& key);
   /// Starts a frame; every `interval` frames, frees entries unused for `maxAge` frames.
   void BeginFrame();
   std::size_t size() const { return entries_.size(); }
@@ -49,10 +57,13 @@ class TextureCacheOf {
   struct Entry {
     CachedTexture tex;
     std::int64_t lastUsed;
+    CachedTexture second{};  // texture null unless the entry is a pair
   };
   static std::size_t BytesOf(const CachedTexture& t) {
-    return static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    return static_cast<std::size_t>(t.textureW) * static_cast<std::size_t>(t.textureH) * 4;
   }
+  static CachedTexture Part(SDL_Texture* t, SDL_Rect r, int tw, int th) { return {t, r.w, r.h, r, tw, th}; }
+  Entry* Store(const Key& key, SDL_Surface* surface, SDL_Rect first, SDL_Rect second, bool pair);
   void Trim();
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, Hash> entries_;
@@ -71,14 +82,13 @@ struct ArtKey {
   int w = 0, h = 0;
   bool turned = false;
   int turnHundredths = 0;  // of a degree, clockwise
-  bool shadow = false;     // the drop shadow of that bake
   bool operator==(const ArtKey&) const = default;
 };
 
 struct ArtKeyHash {
   std::size_t operator()(const ArtKey& k) const {
     std::uint64_t h = (static_cast<std::uint64_t>(k.rgba) << 32) ^ static_cast<std::uint64_t>(k.kind) ^
-                      (static_cast<std::uint64_t>(k.shadow) << 8) ^ (static_cast<std::uint64_t>(k.turned) << 9);
+                      (static_cast<std::uint64_t>(k.turned) << 9);
     h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.w)) << 10) ^
          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.h)) << 21) ^
          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.turnHundredths)) * 0x9e3779b97f4a7c15ull);
@@ -120,7 +130,16 @@ const CachedTexture* TextureCacheOf<Key, Hash>::Find(const Key& key) {
 }
 
 template <class Key, class Hash>
-const CachedTexture* TextureCacheOf<Key, Hash>::Put(const Key& key, SDL_Surface* surface) {
+const CachedTexture* TextureCacheOf<Key, Hash>::FindSecond(const Key& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !it->second.second.texture) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second.second;
+}
+
+template <class Key, class Hash>
+typename TextureCacheOf<Key, Hash>::Entry* TextureCacheOf<Key, Hash>::Store(const Key& key, SDL_Surface* surface,
+                                                                            SDL_Rect first, SDL_Rect second, bool pair) {
   if (!surface) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
@@ -128,18 +147,33 @@ const CachedTexture* TextureCacheOf<Key, Hash>::Put(const Key& key, SDL_Surface*
   if (!t) return nullptr;
   ++uploads_;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (!pair) first = {0, 0, w, h};
+  Entry made{Part(t, first, w, h), frame_, pair ? Part(t, second, w, h) : CachedTexture{}};
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     bytes_ -= BytesOf(it->second.tex);
     SDL_DestroyTexture(it->second.tex.texture);
-    it->second = Entry{{t, w, h}, frame_};
+    it->second = made;
   } else {
-    it = entries_.emplace(key, Entry{{t, w, h}, frame_}).first;
+    it = entries_.emplace(key, made).first;
   }
   bytes_ += BytesOf(it->second.tex);
-  const CachedTexture* made = &it->second.tex;
-  Trim();  // never removes `made`: it is in use this frame
-  return made;
+  Entry* entry = &it->second;
+  Trim();  // never removes `entry`: it is in use this frame
+  return entry;
+}
+
+template <class Key, class Hash>
+const CachedTexture* TextureCacheOf<Key, Hash>::Put(const Key& key, SDL_Surface* surface) {
+  Entry* e = Store(key, surface, {}, {}, false);
+  return e ? &e->tex : nullptr;
+}
+
+template <class Key, class Hash>
+const CachedTexture* TextureCacheOf<Key, Hash>::PutPair(const Key& key, SDL_Surface* surface, SDL_Rect first,
+                                                        SDL_Rect second) {
+  Entry* e = Store(key, surface, first, second, true);
+  return e ? &e->tex : nullptr;
 }
 
 template <class Key, class Hash>
