@@ -31,6 +31,10 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${DROVIX_WEB_PREFIX}")
 set(ENV{NODE_PATH} /usr/share/nodejs)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/web-node.sh" CACHE FILEPATH "" FORCE)
 
+# -O2, not CMake's -O3 for Release: in Chromium the game's frame took about 9 %
+# less time (docs/web.md). The prefix's libraries keep their own flags.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # libc++ 13 has only the Coroutines TS header (see engine/Coroutine.h).
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # SDL 2.26's audio calls these library functions from JS. A response file
