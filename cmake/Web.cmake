@@ -31,12 +31,16 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${DROVIX_WEB_PREFIX}")
 set(ENV{NODE_PATH} /usr/share/nodejs)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/web-node.sh" CACHE FILEPATH "" FORCE)
 
+# -O2, not CMake's -O3 for Release: in Chromium the game's frame took about 9 %
+# less time (docs/web.md). The prefix's libraries keep their own flags.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # libc++ 13 has only the Coroutines TS header (see engine/Coroutine.h).
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # SDL 2.26's audio calls these library functions from JS. A response file
 # carries the '$' names: CMake's link scripts would double them.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 "@${CMAKE_BINARY_DIR}/web-link.rsp")
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 "@${CMAKE_BINARY_DIR}/web-link.rsp")
 
 # Emscripten's sysroot holds an SDL2 config that asks for the (downloaded) port.
 set(SDL2_DIR "${DROVIX_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)

@@ -142,7 +142,9 @@ cp "$work/b-sqlite/sqlite3.h" "$work/b-sqlite/sqlite3ext.h" "$prefix/include/"
 log "sqlite built in $(( $(date +%s) - t0 )) s"
 
 src="$(fetch googletest)"
-cmake_build googletest "$src" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+# The suites link it: built with the same native wasm exceptions as our code
+# (cmake/Web.cmake), since the two exception schemes cannot be linked together.
+cmake_build googletest "$src" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DCMAKE_CXX_FLAGS=-fwasm-exceptions
 
 src="$(fetch nlohmann-json3)"
 cmake_build json "$src" -DJSON_BuildTests=OFF

@@ -75,18 +75,24 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_ui_text(const char* name) {
   return Hand(out + "\"");
 }
 
-/// JSON {level, frames, meanWorkMs, worstWorkMs, meanDrawMs}: the work per frame
-/// (events, tick, drawing) and the drawing part of it; the figures restart.
+/// JSON {level, frames, meanWorkMs, worstWorkMs, meanDrawMs, meanPhysicsMs,
+/// framesDrawn, uploads}: the work per frame (events, tick, drawing), its
+/// drawing and physics parts, the frames drawn and the textures made; the
+/// figures restart.
 EMSCRIPTEN_KEEPALIVE const char* drovix_stats() {
   if (!g) return Hand("null");
-  char buffer[240];
+  char buffer[320];
   const double n = g->frames ? static_cast<double>(g->frames) : 1.0;
   std::snprintf(buffer, sizeof buffer,
-                "{\"level\":%d,\"frames\":%ld,\"meanWorkMs\":%.3f,\"worstWorkMs\":%.3f,\"meanDrawMs\":%.3f}",
+                "{\"level\":%d,\"frames\":%ld,\"meanWorkMs\":%.3f,\"worstWorkMs\":%.3f,\"meanDrawMs\":%.3f,"
+                "\"meanPhysicsMs\":%.3f,\"framesDrawn\":%ld,\"uploads\":%ld}",
                 static_cast<int>(game::GeneralDataManager::LevelNumber()), g->frames, g->workMs / n, g->worstMs,
-                g->drawMs / n);
+                g->drawMs / n, g->physicsMs / n, g->framesDrawn - g->framesDrawnReported,
+                g->uploads - g->uploadsReported);
   g->frames = 0;
-  g->workMs = g->worstMs = g->drawMs = 0;
+  g->workMs = g->worstMs = g->drawMs = g->physicsMs = 0;
+  g->framesDrawnReported = g->framesDrawn;
+  g->uploadsReported = g->uploads;
   return Hand(buffer);
 }
 

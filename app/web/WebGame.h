@@ -29,9 +29,13 @@ struct WebGame {
   double lastMs = 0;
   bool drawn = false;  // the first frame is on the canvas
   bool ready = false;
-  // Game work per frame (events, tick, drawing), for the page's figures.
+  // Game work per frame (events, tick, drawing), for the page's figures, and
+  // the parts of it: physics steps, drawing, frames drawn, textures made.
   long frames = 0;
-  double workMs = 0, worstMs = 0, drawMs = 0;
+  double workMs = 0, worstMs = 0, drawMs = 0, physicsMs = 0;
+  long framesDrawn = 0, uploads = 0;  // since the page opened
+  long framesDrawnReported = 0, uploadsReported = 0;  // at the last stats() call
+  double physicsStart = -1;  // while the frame's physics steps run
 };
 /// The page's one game, made by main; null before.
 extern WebGame* g;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "../AppServices.h"
 #include "SceneProbe.h"
@@ -16,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/DesktopShell.h"
+#include "frontend/Renderer.h"
 #include "frontend/SdlAudioDevice.h"
 #include "frontend/SdlUrlOpener.h"
 #include "frontend/TtfTextMetrics.h"
@@ -90,6 +92,8 @@ void Step() {
   ++g->frames;
   g->workMs += spent;
   g->drawMs += g->shell.lastDrawSeconds() * 1000.0;
+  if (frontend::Renderer* r = g->shell.renderer()) g->uploads = r->stats().uploads;
+  g->framesDrawn = g->shell.framesDrawn();
   if (spent > g->worstMs) g->worstMs = spent;
   if (!g->drawn) {
     g->drawn = true;
@@ -125,6 +129,15 @@ int main() {
   engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
   engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
   g->runtime = std::make_unique<game::GameRuntime>();
+  // The physics part of the frame: from its first fixed step to the input step.
+  g->runtime->world().SetStepTrace([](std::string_view step) {
+    if (step == "physics" && g->physicsStart < 0) {
+      g->physicsStart = emscripten_get_now();
+    } else if (step == "input" && g->physicsStart >= 0) {
+      g->physicsMs += emscripten_get_now() - g->physicsStart;
+      g->physicsStart = -1;
+    }
+  });
   emscripten_set_main_loop(Step, 0, 0);
   return 0;
 }

@@ -8,19 +8,15 @@ namespace frontend {
 namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::string ArtKey(art::ArtKind kind, SDL_Color c, int w, int h, float turn) {
-  std::string key = "a";
-  key += std::to_string(static_cast<int>(kind));
-  key += ':';
-  key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a);
-  key += ':';
-  key += std::to_string(w);
-  key += 'x';
-  key += std::to_string(h);
-  if (turn != 0) {
-    key += '@';
-    key += std::to_string(static_cast<int>(std::lround(turn * 100)));
-  }
+ArtKey KeyOf(art::ArtKind kind, SDL_Color c, int w, int h, float turn) {
+  ArtKey key;
+  key.kind = static_cast<int>(kind);
+  key.rgba = (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+             (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+  key.w = w;
+  key.h = h;
+  key.turned = turn != 0;
+  if (key.turned) key.turnHundredths = static_cast<int>(std::lround(turn * 100));
   return key;
 }
 
@@ -52,27 +48,56 @@ SDL_Surface* ShadowOf(SDL_Surface* s) {
   }
   return out;
 }
+
+// The shape and its shadow side by side in one texture, so that the two copies
+// (and those of every shape drawn from the same bake) go to the GPU as one
+// draw. Each keeps a border of its own edge pixels: filtering at its edges
+// reads what clamping at the edge of a texture of its own would.
+constexpr int kPairBorder = 1;
+
+SDL_Surface* PairOf(SDL_Surface* body, SDL_Surface* shadow) {
+  const int w = body->w, h = body->h, cellW = w + 2 * kPairBorder;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 2 * cellW, h + 2 * kPairBorder, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int cell = 0; cell < 2; ++cell) {
+    const SDL_Surface* from = cell == 0 ? body : shadow;
+    for (int y = 0; y < out->h; ++y) {
+      const int sy = std::clamp(y - kPairBorder, 0, h - 1);
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(sy) * from->pitch);
+      auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch) + cell * cellW;
+      for (int x = 0; x < cellW; ++x) dst[x] = src[std::clamp(x - kPairBorder, 0, w - 1)];
+    }
+  }
+  return out;
+}
 }  // namespace
 
 const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   SDL_Color c = ToSdl(color);
-  std::string key = ArtKey(kind, c, w, h, turnDegrees);
+  ArtKey key = KeyOf(kind, c, w, h, turnDegrees);
   if (const CachedTexture* t = shapes->Find(key)) return t;
   art::Rgba rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
   SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees);
-  if (surface && CastsShadow(kind)) shapes->Put(key + "#s", ShadowOf(surface));
-  return shapes->Put(key, surface);
+  if (!surface || !CastsShadow(kind)) return shapes->Put(key, surface);
+  SDL_Surface* shadow = ShadowOf(surface);
+  SDL_Surface* pair = shadow ? PairOf(surface, shadow) : nullptr;
+  const int sw = surface->w, sh = surface->h;
+  SDL_FreeSurface(shadow);
+  if (!pair) return shapes->Put(key, surface);
+  SDL_FreeSurface(surface);
+  const int cellW = sw + 2 * kPairBorder;
+  return shapes->PutPair(key, pair, {kPairBorder, kPairBorder, sw, sh}, {cellW + kPairBorder, kPairBorder, sw, sh});
 }
 
 const CachedTexture* DrawKit::Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  std::string key = ArtKey(kind, ToSdl(color), w, h, turnDegrees) + "#s";
-  if (const CachedTexture* t = shapes->Find(key)) return t;
+  ArtKey key = KeyOf(kind, ToSdl(color), w, h, turnDegrees);
+  if (const CachedTexture* t = shapes->FindSecond(key)) return t;
   if (!CastsShadow(kind) || !Art(kind, color, w, h, turnDegrees)) return nullptr;
-  return shapes->Find(key);
+  return shapes->FindSecond(key);
 }
 
 void DrawTexturedQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint (&q)[4], SDL_Color tint) {
@@ -81,6 +106,17 @@ void DrawTexturedQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint (&q)[4
   for (int i = 0; i < 4; ++i) v[i] = {q[i], tint, uv[i]};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r, tex, v, 4, idx, 6);
+}
+
+void DrawTexturedQuad(SDL_Renderer* r, const CachedTexture& tex, const SDL_FPoint (&q)[4], SDL_Color tint) {
+  const float tw = static_cast<float>(tex.textureW), th = static_cast<float>(tex.textureH);
+  const float u0 = static_cast<float>(tex.src.x) / tw, v0 = static_cast<float>(tex.src.y) / th;
+  const float u1 = static_cast<float>(tex.src.x + tex.src.w) / tw, v1 = static_cast<float>(tex.src.y + tex.src.h) / th;
+  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {q[i], tint, uv[i]};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r, tex.texture, v, 4, idx, 6);
 }
 
 void FillQuad(SDL_Renderer* r, const SDL_FPoint (&q)[4], SDL_Color color) {

@@ -16,7 +16,7 @@ namespace frontend {
 
 struct DrawKit {
   SDL_Renderer* sdl = nullptr;
-  TextureCache* shapes = nullptr;  // baked shapes
+  ArtCache* shapes = nullptr;      // baked shapes
   TextureCache* texts = nullptr;   // rendered strings
   SpriteStore* sprites = nullptr;
   int width = 0, height = 0;  // game-area pixels
@@ -27,7 +27,7 @@ struct DrawKit {
   /// by turnDegrees (cached).
   const CachedTexture* Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
   /// The drop shadow of that texture: black, kShadowAlpha of its opacity,
-  /// baked with it so copies need no colour modulation.
+  /// baked with it (in the same texture) so copies need no colour modulation.
   const CachedTexture* Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
   static constexpr Uint8 kShadowAlpha = 58;
 };
@@ -38,6 +38,8 @@ engine::Color Darker(engine::Color c, float k);
 
 /// Draws a texture over the quad with corners tl, tr, br, bl (uv: full texture), tinted.
 void DrawTexturedQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint (&corners)[4], SDL_Color tint);
+/// The same with a cached image (uv: its place in its texture).
+void DrawTexturedQuad(SDL_Renderer* r, const CachedTexture& tex, const SDL_FPoint (&corners)[4], SDL_Color tint);
 /// Fills a quad in a flat colour.
 void FillQuad(SDL_Renderer* r, const SDL_FPoint (&corners)[4], SDL_Color color);
 /// Triangles (as vertex index triples) covering a simple polygon of either winding.

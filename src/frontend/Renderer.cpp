@@ -12,7 +12,7 @@ namespace frontend {
 
 struct Renderer::Caches {
   explicit Caches(SDL_Renderer* r) : shapes(r), texts(r), sprites(r) {}
-  TextureCache shapes;
+  ArtCache shapes;
   TextureCache texts;
   SpriteStore sprites;
 };
@@ -34,6 +34,7 @@ void Renderer::Draw(engine::World& world) {
   SDL_RendererInfo info;
   kit.software = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   stats_ = {};
+  stats_.uploads = caches_->shapes.uploads() + caches_->texts.uploads();
   if (kit.width <= 0 || kit.height <= 0) return;
   caches_->shapes.BeginFrame();
   caches_->texts.BeginFrame();
@@ -57,6 +58,7 @@ void Renderer::Draw(engine::World& world) {
   stats_.texts = u.texts;
   stats_.cachedShapes = caches_->shapes.size();
   stats_.cachedTexts = caches_->texts.size();
+  stats_.uploads = caches_->shapes.uploads() + caches_->texts.uploads();
 
   SDL_RenderSetClipRect(target_, clipped ? &oldClip : nullptr);
 }

@@ -25,6 +25,7 @@ struct RenderStats {
   int texts = 0;            // of which texts
   std::size_t cachedShapes = 0;  // baked shape textures held
   std::size_t cachedTexts = 0;   // rendered strings held
+  long uploads = 0;              // textures made (baked shapes, strings) since the renderer was
 };
 
 class Renderer {

@@ -106,8 +106,9 @@ const CachedTexture* SpriteStore::Adopt(CachedTexture& slot, const std::string& 
     return nullptr;
   }
   slot.texture = SDL_CreateTextureFromSurface(renderer_, s);
-  slot.w = s->w;
-  slot.h = s->h;
+  slot.w = slot.textureW = s->w;
+  slot.h = slot.textureH = s->h;
+  slot.src = {0, 0, s->w, s->h};
   SDL_FreeSurface(s);
   if (!slot.texture) {
     WarnOnce("sprite:" + key, "texture not created: " + key + " (" + SDL_GetError() + ")");

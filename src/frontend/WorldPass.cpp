@@ -116,10 +116,10 @@ void CopyCentered(const DrawKit& kit, const CachedTexture& tex, SDL_FPoint c, fl
   SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   if (kit.software && sx == 1 && sy == 1) {
     SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), tex.w, tex.h};
-    SDL_RenderCopy(kit.sdl, tex.texture, nullptr, &whole);
+    SDL_RenderCopy(kit.sdl, tex.texture, &tex.src, &whole);
     return;
   }
-  SDL_RenderCopyF(kit.sdl, tex.texture, nullptr, &dst);
+  SDL_RenderCopyF(kit.sdl, tex.texture, &tex.src, &dst);
 }
 
 // Where drop shadows fall: down and a little to the right of the shape.
@@ -253,9 +253,9 @@ class WorldDrawer {
     SDL_FPoint q[4];
     Corners({c.x + shadow_.dx, c.y + shadow_.dy}, ax, ay, hx, hy, q);
     Tint(t->texture, {255, 255, 255, 255});
-    DrawTexturedQuad(kit_.sdl, t->texture, q, {0, 0, 0, kShadowAlpha});
+    DrawTexturedQuad(kit_.sdl, *t, q, {0, 0, 0, kShadowAlpha});
     Corners(c, ax, ay, hx, hy, q);
-    DrawTexturedQuad(kit_.sdl, t->texture, q, {255, 255, 255, 255});
+    DrawTexturedQuad(kit_.sdl, *t, q, {255, 255, 255, 255});
     return true;
   }
 

@@ -4,7 +4,11 @@
 // every pin is pulled through the pointer and the work of the frames while
 // the balls fall is read from the page. A benchmark: it prints, it asserts nothing.
 //
-//   node frame-bench.js BUILD_DIR      (NODE_PATH must reach playwright-core)
+// Each run is a fresh browser on a fresh profile; with several runs the
+// medians of the figures are printed last (the machine is shared: one run
+// says little).
+//
+//   node frame-bench.js BUILD_DIR [RUNS]   (NODE_PATH must reach playwright-core)
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -28,9 +32,7 @@ function busyLevel() {
   return { Border: border, Sticks: sticks, Balls: balls, Basket: { x: 0, y: -8.5 }, Finish: { Position: P(0, -8.5) } };
 }
 
-async function main() {
-  const buildDir = path.resolve(process.argv[2] || 'build/web');
-  const server = await serve(buildDir, 0);
+async function runOnce(server) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'drovix-bench-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.DROVIX_CHROMIUM || '/usr/bin/chromium',
@@ -56,13 +58,46 @@ async function main() {
     }
     await page.waitForTimeout(2500);
     const falling = await page.evaluate(() => window.drovix.stats());
-    const result = { level: '30 balls, 8 pins, 40 border points', beforePulls: idle, whileFalling: falling };
-    console.log(JSON.stringify(result));
-    fs.writeFileSync(path.join(buildDir, 'frame-bench.json'), JSON.stringify(result, null, 2) + '\n');
+    return { beforePulls: idle, whileFalling: falling };
   } finally {
     await context.close().catch(() => {});
-    server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(v.length / 2);
+  return v.length % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// The median of every numeric figure of each phase across the runs.
+function medians(runs) {
+  const out = {};
+  for (const phase of Object.keys(runs[0])) {
+    out[phase] = {};
+    for (const [name, value] of Object.entries(runs[0][phase])) {
+      if (typeof value === 'number') out[phase][name] = Number(median(runs.map((r) => r[phase][name])).toFixed(3));
+    }
+  }
+  return out;
+}
+
+async function main() {
+  const buildDir = path.resolve(process.argv[2] || 'build/web');
+  const count = Math.max(1, Number(process.argv[3] || 1));
+  const server = await serve(buildDir, 0);
+  try {
+    const runs = [];
+    for (let i = 0; i < count; i++) {
+      runs.push(await runOnce(server));
+      console.log(JSON.stringify(runs[runs.length - 1]));
+    }
+    const result = { level: '30 balls, 8 pins, 40 border points', runs: runs.length, median: medians(runs), each: runs };
+    if (count > 1) console.log(`median of ${count} runs: ${JSON.stringify(result.median)}`);
+    fs.writeFileSync(path.join(buildDir, 'frame-bench.json'), JSON.stringify(result, null, 2) + '\n');
+  } finally {
+    server.close();
   }
 }
 
