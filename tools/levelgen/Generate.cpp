@@ -145,6 +145,15 @@ int CandidatesToKeep(const Task& t, int basicCount) {
 
 // After this many attempts a level takes what passes, so that it is made.
 constexpr int kStrictAttempts = 40;
+// A challenge whose budget must leave pins in, and a level made again to look
+// distinct, find fewer designs that pass: they get twice the attempts, and a
+// challenge keeps its budget rule for all but the last 20.
+int AttemptsFor(const Task& t, int maxAttempts, bool again) {
+  return t.challenge || again ? 2 * maxAttempts : maxAttempts;
+}
+int StrictAttemptsFor(const Task& t, int attempts) {
+  return t.challenge ? std::max(kStrictAttempts, attempts - 20) : kStrictAttempts;
+}
 
 struct Tally {
   int sims = 0;
@@ -185,9 +194,9 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     Draft d;
     Verdict v;
     bool shelved;
-    bool strict;  // made before kStrictAttempts
+    bool strict;  // made while the level's rules were all in force
   };
-  std::vector<Candidate> pool;
+  std::vector<Candidate> pool, fallback;
   bool kept = false;
   auto proveBest = [&] {
     std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
@@ -235,7 +244,9 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     j["text"] = LevelText(c.v.record);
     return true;
   };
-  for (int attempt = 0; attempt < o.maxAttempts && !kept; ++attempt) {
+  const int maxAttempts = AttemptsFor(t, o.maxAttempts, avoid != nullptr);
+  const int strictAttempts = StrictAttemptsFor(t, maxAttempts);
+  for (int attempt = 0; attempt < maxAttempts && !kept; ++attempt) {
     attempts = attempt + 1;
     if (excluded.Has(t.challenge, t.number, attempt)) {
       ++rejects["set aside by hand"];
@@ -274,7 +285,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       reject(v.reason);
       continue;
     }
-    const bool strict = attempt < kStrictAttempts;
+    const bool strict = attempt < strictAttempts;
     bool shelved = false;
     if (shelf && v.order.size() >= d.pins.size()) {
       int shelfSims = 0;
@@ -284,14 +295,17 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       tally.simsBy["shelf"] += shelfSims;
       if (!shelved) ++shelfFailed[why];
     }
-    // A challenge's budget should leave pins in.
-    if (t.challenge && strict && v.order.size() >= d.pins.size()) {
-      reject("budget pulls every pin");
-      continue;
-    }
     // Settling moves the balls a little: the finished record is checked too.
     if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
+      continue;
+    }
+    // A challenge's budget should leave pins in; one that pulls every pin is
+    // kept aside in case no design that leaves pins in passes.
+    if (t.challenge && strict && v.order.size() >= d.pins.size()) {
+      reject("budget pulls every pin");
+      if (fallback.size() < 4)
+        fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false});
       continue;
     }
     ++good;
@@ -299,6 +313,11 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
   while (!kept && !pool.empty()) kept = proveBest();
+  if (!kept && !fallback.empty()) {
+    good += static_cast<int>(fallback.size());
+    pool = std::move(fallback);
+    while (!kept && !pool.empty()) kept = proveBest();
+  }
   if (!j.contains("ok")) j["ok"] = false;
   j["attempts"] = attempts;
   j["good"] = good;  // candidates that passed all but the proof; the most demanding proven one is kept
