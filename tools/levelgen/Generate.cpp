@@ -304,8 +304,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     // kept aside in case no design that leaves pins in passes.
     if (t.challenge && strict && v.order.size() >= d.pins.size()) {
       reject("budget pulls every pin");
-      if (fallback.size() < 4)
-        fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false});
+      fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false});
       continue;
     }
     ++good;
@@ -314,6 +313,11 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
   }
   while (!kept && !pool.empty()) kept = proveBest();
   if (!kept && !fallback.empty()) {
+    // Judged again: each counts once, as kept or by why its proof failed.
+    for (const Candidate& c : fallback) {
+      const std::string key = c.arch + " in " + c.frame + ": budget pulls every pin";
+      if (--rejects[key] <= 0) rejects.erase(key);
+    }
     good += static_cast<int>(fallback.size());
     pool = std::move(fallback);
     while (!kept && !pool.empty()) kept = proveBest();
