@@ -21,7 +21,9 @@ cmake --build --preset clang -j"$jobs"
 xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset clang -j"$jobs"
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
-./build/release/app/drovix levels validate --jobs "$jobs"
+# Every shipped level wins every run of the hint sweep, no two basic levels look
+# alike and no basket cell holds more than a quarter of them.
+./build/release/app/drovix levels validate --jobs "$jobs" --max-lookalike 0 --max-basket-share 0.25
 
 # Fuzzing: each libFuzzer target runs 60 s from its seed corpus; a crash, leak
 # or failed check stops the run (see docs/fuzzing.md to run them longer).
