@@ -316,6 +316,8 @@ bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare, float
   out << std::fixed << std::setprecision(0);
   out << "look-alikes: " << r.atOrAbove << " of " << n << " basic levels (" << 100 * share << "%) have one at "
       << std::setprecision(2) << kLookAlike << " or more; closest:";
+  // Three places, so a pair just under the mark does not read as on it.
+  out << std::setprecision(3);
   for (const auto& p : r.pairs)
     out << " " << numbers[static_cast<std::size_t>(p.a)] << "~" << numbers[static_cast<std::size_t>(p.b)] << " "
         << p.likeness;

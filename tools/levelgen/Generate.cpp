@@ -138,7 +138,7 @@ double Score(const Draft& d, const Verdict& v) {
 int CandidatesToKeep(const Task& t, int basicCount) {
   if (t.challenge) return 2;
   if (t.number <= 10) return 1;
-  if (Showpiece(t.number)) return 6;
+  if (Showpiece(t.number, basicCount)) return 6;
   if (InLastTenth(t.number, basicCount)) return 4;
   return 1 + static_cast<int>(std::lround(2.0 * std::clamp((t.number - 11) / 488.0, 0.0, 1.0)));
 }
@@ -177,7 +177,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
   int good = 0, attempts = 0, simsRejected = 0;
   const int want = CandidatesToKeep(t, o.basicCount);
   const bool lastTenth = !t.challenge && InLastTenth(t.number, o.basicCount);
-  const bool showpiece = !t.challenge && Showpiece(t.number);
+  const bool showpiece = !t.challenge && Showpiece(t.number, o.basicCount);
   const bool shelf = t.challenge || lastTenth || showpiece;
   JudgeOptions jo;
   jo.number = t.number;
@@ -252,7 +252,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       ++rejects["set aside by hand"];
       continue;
     }
-    const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt);
+    const std::string arch = ArchetypeFor(o.seed, t.number, t.challenge, attempt, o.basicCount);
     Rng rng(MixSeed(o.seed, static_cast<std::uint64_t>(t.number) + (t.challenge ? 100000u : 0u),
                     static_cast<std::uint64_t>(attempt)));
     LevelPlan plan = PlanFor(t.number, t.challenge, rng);
@@ -370,11 +370,11 @@ LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
   return s;
 }
 
-std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt) {
+std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt, int basicCount) {
   if (!challenge && number >= 1 && number <= 10 && Known(kTeaching[number - 1]))
     return kTeaching[number - 1];
   // Showpieces are the biggest designs: several sources over hazards.
-  if (!challenge && Showpiece(number) && attempt < 24 && Known("gauntlet")) return "gauntlet";
+  if (!challenge && Showpiece(number, basicCount) && attempt < 24 && Known("gauntlet")) return "gauntlet";
   const std::string plan = Planned(seed, number, challenge);
   if (attempt < 24) return plan;
   // A level whose plan keeps failing tries other designs.

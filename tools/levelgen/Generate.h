@@ -27,13 +27,16 @@ struct GenerateOptions {
 /// hardest, and each must win fewer than kMaxOrderShare of its pull orders.
 bool InLastTenth(int number, int basicCount);
 inline constexpr double kMaxOrderShare = 0.15;
-/// Levels 100, 200, 300 and 400: the biggest designs, the most demanding of several.
-inline bool Showpiece(int number) { return number > 0 && number % 100 == 0; }
+/// Levels 100, 200, 300 and 400, and the last basic level (the end of the first
+/// pass): the biggest designs, the most demanding of several.
+inline bool Showpiece(int number, int basicCount) {
+  return number > 0 && (number % 100 == 0 || number == basicCount);
+}
 
 /// Difficulty, ball size and colour count for a level.
 LevelPlan PlanFor(int number, bool challenge, Rng& rng);
 /// The archetype a level tries at an attempt (levels 1-10 teach one idea each).
-std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt);
+std::string ArchetypeFor(std::uint64_t seed, int number, bool challenge, int attempt, int basicCount);
 
 /// Generates the levels the options name; prints progress and a summary.
 /// Returns 0 when every level was made, 1 otherwise.
