@@ -146,13 +146,14 @@ int CandidatesToKeep(const Task& t, int basicCount) {
 // After this many attempts a level takes what passes, so that it is made.
 constexpr int kStrictAttempts = 40;
 // A challenge whose budget must leave pins in, and a level made again to look
-// distinct, find fewer designs that pass: they get twice the attempts, and a
-// challenge keeps its budget rule for all but the last 20.
+// distinct, find fewer designs that pass: they get twice the attempts. A
+// challenge keeps its budget rule, and a level of the last tenth its order
+// share, for all but the last 20.
 int AttemptsFor(const Task& t, int maxAttempts, bool again) {
   return t.challenge || again ? 2 * maxAttempts : maxAttempts;
 }
-int StrictAttemptsFor(const Task& t, int attempts) {
-  return t.challenge ? std::max(kStrictAttempts, attempts - 20) : kStrictAttempts;
+int StrictAttemptsFor(const Task& t, int attempts, bool lastTenth) {
+  return t.challenge || lastTenth ? std::max(kStrictAttempts, attempts - 20) : kStrictAttempts;
 }
 
 struct Tally {
@@ -245,7 +246,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     return true;
   };
   const int maxAttempts = AttemptsFor(t, o.maxAttempts, avoid != nullptr);
-  const int strictAttempts = StrictAttemptsFor(t, maxAttempts);
+  const int strictAttempts = StrictAttemptsFor(t, maxAttempts, lastTenth);
   for (int attempt = 0; attempt < maxAttempts && !kept; ++attempt) {
     attempts = attempt + 1;
     if (excluded.Has(t.challenge, t.number, attempt)) {
