@@ -121,7 +121,7 @@ TEST_P(HudBand, KeepsOffTheFrameAndTheScreenEdges) {
   PixelRect area = frontend::FitArea(c.w, c.h);
   Picture with = Draw(world, c.w, c.h);
   SDL_FRect frame = FrameBox(world, area);
-  ASSERT_GT(frame.w, area.w * 0.8f);
+  ASSERT_GT(frame.w, area.w * 0.5f);  // the frame was found (a tower frame is 11 of 15 units wide)
   engine::Node* hud = game::GamePlayScreen::Inst()->node();
   hud->SetActive(false);
   Picture without = Draw(world, c.w, c.h);
