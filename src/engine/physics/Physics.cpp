@@ -129,8 +129,7 @@ PhysicsSystem* PhysicsSystem::Get() {
   return g_system && World::Current() == &g_system->owner_ ? g_system : nullptr;
 }
 
-void PhysicsSystem::AddCollider(Collider& c) {
-  if (!c.body_.isNull()) return;
+physics::BodyDef PhysicsSystem::DefOf(Collider& c) const {
   Node* n = c.node();
   Rigidbody* rb = n->GetComponent<Rigidbody>();
   physics::BodyDef def;
@@ -153,16 +152,55 @@ void PhysicsSystem::AddCollider(Collider& c) {
     def.freeze = rb->constraints_;
   }
   def.userData = Pack(c.id());
-  c.body_ = world_->addBody(def);
+  return def;
+}
+
+void PhysicsSystem::AddCollider(Collider& c) {
+  if (!c.body_.isNull() || c.picking_) return;
+  if (c.pickOnly) {
+    c.picking_ = true;
+    pickOnly_.emplace_back(&c);
+    return;
+  }
+  c.serial_ = nextSerial_++;
+  c.body_ = world_->addBody(DefOf(c));
   colliders_.emplace_back(&c);
 }
 
 void PhysicsSystem::RemoveCollider(Collider& c) {
+  if (c.picking_) {
+    c.picking_ = false;
+    Ref<Collider> ref(&c);
+    pickOnly_.erase(std::remove(pickOnly_.begin(), pickOnly_.end(), ref), pickOnly_.end());
+    return;
+  }
   if (c.body_.isNull()) return;
   world_->removeBody(c.body_);
   c.body_ = {};
   Ref<Collider> ref(&c);
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), ref), colliders_.end());
+}
+
+bool PhysicsSystem::Reset() {
+  std::vector<Collider*> live;
+  for (auto& r : colliders_)
+    if (Collider* c = r.get(); c && !c->body_.isNull()) {
+      if (world_->motionType(c->body_) == physics::MotionType::Dynamic) {
+        platform::LogWarning("PHYSICS", "reset skipped: a dynamic body is in the world");
+        return false;
+      }
+      live.push_back(c);
+    }
+  std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+  world_ = std::make_unique<physics::PhysicsWorld>();
+  world_->setGravity(P(WorldGravity()));
+  colliders_.clear();
+  deliveredEvents_.clear();
+  for (Collider* c : live) {
+    c->body_ = world_->addBody(DefOf(*c));
+    colliders_.emplace_back(c);
+  }
+  return true;
 }
 
 void PhysicsSystem::Push(Collider& c, bool force) {
@@ -291,14 +329,37 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float ra
   return out;
 }
 
+// The front-most pick-only box under (x, y), and where the ray enters it.
+Collider* PhysicsSystem::PickOnlyAt(float x, float y, float* frontZ) const {
+  Collider* best = nullptr;
+  for (const auto& r : pickOnly_) {
+    Collider* c = r.get();
+    if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+    const auto* box = dynamic_cast<const BoxCollider*>(c);
+    if (!box) continue;
+    const Vec3 p = c->node()->position(), s = c->node()->lossyScale();
+    const Vec3 half{std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f,
+                    std::fabs(box->size.z * s.z) * 0.5f};
+    if (x < p.x - half.x || x > p.x + half.x || y < p.y - half.y || y > p.y + half.y) continue;
+    const float z = p.z - half.z;
+    if (!best || z < *frontZ) {
+      best = c;
+      *frontZ = z;
+    }
+  }
+  return best;
+}
+
 Collider* PhysicsSystem::PickAt(float x, float y) {
   for (auto& r : colliders_)
     if (Collider* c = r.get()) Push(*c, false);
+  float blockerZ = 0;
+  Collider* blocker = PickOnlyAt(x, y, &blockerZ);
   for (const auto& hit : world_->pick(x, y)) {
     Collider* c = FromBody(hit.body);
-    if (c && c->isActiveAndEnabled() && !c->destroyPending()) return c;
+    if (c && c->isActiveAndEnabled() && !c->destroyPending()) return blocker && blockerZ <= hit.z ? blocker : c;
   }
-  return nullptr;
+  return blocker;
 }
 
 PhysicsSystem& InstallPhysics(World& world) {

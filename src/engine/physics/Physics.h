@@ -38,6 +38,10 @@ class Collider : public Component {
   bool kinematic = false;
   float friction = 0.5f;
   float restitution = 0.0f;
+  /// Takes presses and touches nothing (an input blocker): kept out of the
+  /// simulation, so raising or lowering it never changes how a level plays.
+  /// Unrotated boxes only. Set before the node is enabled.
+  bool pickOnly = false;
 
   void SetTrigger(bool trigger);
   /// World bounds of the shape.
@@ -55,6 +59,8 @@ class Collider : public Component {
   friend class PhysicsSystem;
   friend class Rigidbody;
   physics::BodyId body_;
+  std::uint64_t serial_ = 0;  // order of first entry into the world
+  bool picking_ = false;      // a pick-only collider the system holds
   Vec3 syncedPosition_;
   Quat syncedRotation_;
   Vec3 syncedScale_;
@@ -129,6 +135,12 @@ class PhysicsSystem {
   /// The collider nearest the camera under a world point (triggers included).
   Collider* PickAt(float x, float y);
   physics::PhysicsWorld& raw() { return *world_; }
+  /// Starts a fresh simulation holding the same bodies, added in the order
+  /// their colliders were made, as a new world would hold them: a level then
+  /// plays the same after a long session as in a fresh one (Bullet's pair and
+  /// island order depends on every body ever added). Only while no body is
+  /// dynamic (between levels); otherwise logs and does nothing. Body ids change.
+  bool Reset();
   World& owner() { return owner_; }
 
   /// The system of the live world, or nullptr (headless tools without physics).
@@ -140,13 +152,17 @@ class PhysicsSystem {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void Push(Collider& c, bool force);
+  physics::BodyDef DefOf(Collider& c) const;
+  Collider* PickOnlyAt(float x, float y, float* frontZ) const;
   Collider* FromBody(physics::BodyId id) const;
 
   World& owner_;
   std::unique_ptr<physics::PhysicsWorld> world_;
   std::vector<Ref<Collider>> colliders_;
+  std::vector<Ref<Collider>> pickOnly_;
   std::vector<physics::PhysicsEvent> deliveredEvents_;
   std::vector<Ref<Component>> deliveredTo_;
+  std::uint64_t nextSerial_ = 1;
 };
 
 /// Creates the world's physics system, steps it from the frame loop and adds

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Random.h"
+#include "engine/physics/Physics.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/LevelDataManager.h"
@@ -59,6 +60,9 @@ engine::Routine GridManager::Create_Grid() {
   levelReady = false;
   LevelDataManager::Get_Level_Data();
   co_await engine::EndOfFrame{};
+  // The last level's bodies are gone: start this one from a fresh simulation,
+  // so it plays as its proof did however long the session has run.
+  if (auto* physics = engine::PhysicsSystem::Get()) physics->Reset();
 
   // Phase 1: walls and spikes.
   const ReadData& level = LevelDataManager::levelData;

@@ -18,6 +18,52 @@ std::string ProgressText(int counted, int total) {
   return std::to_string(std::min<long long>(pct, 100)) + "%";
 }
 
+namespace {
+// A ball slower than this (units/s) for this long (s) has come to rest.
+constexpr float kRestSpeed = 0.05f;
+constexpr double kRestSeconds = 0.5;
+}  // namespace
+
+void FinishLineController::Update() {
+  auto* grid = GridManager::Inst();
+  auto* box = node()->GetComponent<engine::BoxCollider>();
+  engine::Node* basket = node()->parent();
+  auto* walls = basket ? basket->GetComponent<engine::MeshCollider>() : nullptr;
+  // A thrown basket (a bomb gave it a body) has lost the level already.
+  if (!grid || !box || !walls || basket->GetComponent<engine::Rigidbody>() || GamePlayScreen::IsComplete) {
+    _resting.clear();
+    return;
+  }
+  const double now = world()->time().time;
+  const engine::Bounds finish = box->bounds(), rim = walls->bounds();
+  std::vector<Resting> still;
+  for (auto& g : grid->allBalls) {
+    GemController* ball = g.get();
+    if (!ball || g.IsEnter() || ball->node()->destroyPending()) continue;
+    auto* rb = ball->rigidBody.get();
+    if (!rb || rb->velocity().SqrLength() > kRestSpeed * kRestSpeed) continue;
+    auto* shape = ball->node()->GetComponent<engine::SphereCollider>();
+    if (!shape) continue;
+    const engine::Bounds b = shape->bounds();
+    const engine::Vec3 c = b.center();
+    const float r = (b.max.y - b.min.y) * 0.5f;
+    // Between the walls, above the trigger, and dipping below the rim.
+    if (c.x < finish.min.x || c.x > finish.max.x || c.y <= finish.max.y || c.y - r >= rim.max.y) continue;
+    double since = now;
+    for (const Resting& r0 : _resting)
+      if (r0.ball.get() == ball->node()) since = r0.since;
+    still.push_back({engine::Ref<engine::Node>(ball->node()), since});
+  }
+  _resting = std::move(still);
+  for (const Resting& r : _resting) {
+    if (now - r.since + 1e-9 < kRestSeconds) continue;
+    engine::Node* n = r.ball.get();
+    if (!n || n->destroyPending()) continue;
+    if (auto* shape = n->GetComponent<engine::SphereCollider>()) OnTriggerEnter(*shape);
+    if (GamePlayScreen::IsComplete) break;
+  }
+}
+
 void FinishLineController::OnTriggerEnter(engine::Collider& other) {
   engine::Node* n = other.node();
   auto* gm = GameManager::Inst();

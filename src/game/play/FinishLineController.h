@@ -1,6 +1,8 @@
 #pragma once
 // The judge of a level: the trigger inside the basket counts coloured balls
 // in, updates the progress text, dips the basket and decides win or loss.
+#include <vector>
+
 #include "engine/physics/Physics.h"
 #include "game/flow/SingletonComponent.h"
 
@@ -11,7 +13,17 @@ class FinishLineController final : public SingletonComponent<FinishLineControlle
   engine::RigidbodyConstraints _constraints = engine::RigidbodyConstraints::None;
   int _count = 0;
 
+ private:
+  struct Resting {
+    engine::Ref<engine::Node> ball;
+    double since = 0;
+  };
+  std::vector<Resting> _resting;  // balls still in the mouth, since when
+
   void OnTriggerEnter(engine::Collider& other) override;
+  /// A ball that comes to rest in the basket's mouth, above the trigger (on
+  /// top of a full basket), has entered too: it is judged as if it had.
+  void Update() override;
   std::string_view TypeName() const override { return "FinishLineController"; }
 };
 

@@ -96,6 +96,7 @@ Node* WorldBlocker(World& w) {
   auto* box = n->AddComponent<engine::BoxCollider>();
   box->size = {200, 200, 0.1f};
   box->isTrigger = true;
+  box->pickOnly = true;
   return n;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Visual.h"
 #include "game/flow/GameManager.h"
 #include "game/level/GridManager.h"
+#include "game/play/FinishLineController.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/GemController.h"
 #include "game/play/Hazards.h"
@@ -100,6 +101,26 @@ TEST_F(LevelOutcome, BasketHoldsAFullPileAndTheWinStands) {
     EXPECT_EQ(p.z, 0) << b->node()->name();
     EXPECT_LT(std::fabs(p.x - basket->position().x), halfWidth) << b->node()->name();
   }
+}
+
+// More balls than fit below the basket's trigger: the last ones come to rest
+// on top of the pile, in the basket's mouth, and still count.
+TEST_F(LevelOutcome, BallsRestingOnTopOfAFullBasketCountAndWin) {
+  json record = FixtureJson("pile");
+  for (float y : {4.2f})
+    for (float x : {-1.2f, 0.0f, 1.2f}) record["Balls"].push_back(Ball(x, y));
+  auto level = Open(record);
+  ASSERT_EQ(level->Balls().size(), 12u);
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !level->outcomes().empty(); }, 12));
+  EXPECT_EQ(level->firstOutcome()->call, "Is_Level_Complete");
+  // The fixture does what it is for: some ball lies above the trigger's top.
+  auto* finish = level->world().FindObjectOfType<game::FinishLineController>();
+  ASSERT_NE(finish, nullptr);
+  const float top = finish->node()->GetComponent<engine::BoxCollider>()->bounds().max.y;
+  float highest = -1e9f;
+  for (auto* b : level->Balls()) highest = std::max(highest, b->node()->position().y);
+  EXPECT_GT(highest, top);
 }
 
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
