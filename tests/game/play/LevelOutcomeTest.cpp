@@ -2,12 +2,15 @@
 // level is lost, bombs, spikes and the challenge move limit.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <set>
 
 #include "PlayTestSupport.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Visual.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
 #include "game/play/FinishLineController.h"
 #include "game/play/GamePlayScreen.h"
@@ -121,6 +124,68 @@ TEST_F(LevelOutcome, BallsRestingOnTopOfAFullBasketCountAndWin) {
   float highest = -1e9f;
   for (auto* b : level->Balls()) highest = std::max(highest, b->node()->position().y);
   EXPECT_GT(highest, top);
+}
+
+// Where every ball is, frame by frame, while pins 1-3 are pulled a second apart.
+std::vector<float> BallTrace(PlayLevel& level) {
+  std::vector<float> trace;
+  for (int id : {1, 2, 3}) {
+    if (auto* pin = level.Pin(id)) level.Tap(*pin);
+    for (int f = 0; f < 50; ++f) {
+      level.Run(engine::kHeadlessFrameTime);
+      for (auto* b : level.Balls()) {
+        const engine::Vec3 p = b->node()->position();
+        trace.insert(trace.end(), {p.x, p.y});
+      }
+    }
+  }
+  return trace;
+}
+
+// Leaves the level as a level-end popup leads on, and builds level `number`
+// with the shared random generator seeded alike.
+void OpenNext(PlayLevel& level, int number) {
+  level.Run(0.1f);
+  if (engine::Node* popup = game::GameManager::ActivePopUpObj.get()) level.gm().HidePopUp(popup);
+  game::GeneralDataManager::SetLevelNumber(number);
+  level.world().Destroy(game::GameManager::ActiveScreenObj.get());
+  level.Run(engine::kHeadlessFrameTime);
+  game::GameManager::ActiveScreen = game::Screens::HomeScreen;
+  engine::SharedRandom().Seed(42);
+  level.gm().Show_Screen(game::Screens::GameScreen);
+  ASSERT_TRUE(level.Build());
+  level.Run(0.6f);
+}
+
+// A level plays the same whatever was played before it in the run: nothing
+// the last level left in the simulation changes this one.
+TEST_F(LevelOutcome, ALevelPlaysTheSameWhateverCameBefore) {
+  assets.Basic(1, "column");
+  assets.Basic(2, "pile");
+  std::vector<float> first, late;
+  {
+    // Level 2 straight away (left once it is built, to start it as the other run does).
+    PlayLevel level(assets, LevelOptions::Basic(2));
+    ASSERT_TRUE(level.Build());
+    OpenNext(level, 2);
+    first = BallTrace(level);
+  }
+  {
+    // Level 2 after level 1 was played and won.
+    PlayLevel level(assets, LevelOptions::Basic(1));
+    ASSERT_TRUE(level.Build());
+    level.Run(0.6f);
+    for (int id : {1, 2, 3}) {
+      Pull(level, id);
+      level.Run(1.2f);
+    }
+    ASSERT_TRUE(level.RunUntil([&] { return !level.outcomes().empty(); }, 6));
+    OpenNext(level, 2);
+    late = BallTrace(level);
+  }
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.size(), late.size());
+  EXPECT_EQ(std::memcmp(first.data(), late.data(), first.size() * sizeof(float)), 0);
 }
 
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
