@@ -77,8 +77,9 @@ fi
 # Reading commands create nothing.
 "$drovix" prefs list --data-dir "$scratch/d7" >/dev/null 2>&1
 "$drovix" prefs get MyCoin --data-dir "$scratch/d7" >/dev/null 2>&1
+"$drovix" notifications --data-dir "$scratch/d7" >/dev/null 2>&1
 if [[ -e "$scratch/d7" ]]; then
-  echo "FAIL: prefs list/get created $scratch/d7"
+  echo "FAIL: prefs list/get or notifications created $scratch/d7"
   failures=$((failures + 1))
 fi
 # ... and a write still works and reads back.
