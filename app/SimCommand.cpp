@@ -52,7 +52,7 @@ Runner AddSimCommand(CLI::App& root) {
                      ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
   cmd->add_option("--seed", req->seed, "Random seed")->check(SeedNumber());
   cmd->add_option("--assets", options->assets, "Asset folder");
-  cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
+  cmd->add_option("--data-dir", req->dataDir, "Start from a copy of this folder's store (the file is left as it is)");
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
   auto sweepRun = std::make_shared<int>(-1);
