@@ -77,6 +77,14 @@ bool AppServices::Start(const CommonOptions& o) {
   return true;
 }
 
+bool AppServices::CheckSaved(const char* command) const {
+  const std::uint64_t failed = store_ ? store_->FailedWrites() : 0;
+  if (failed == 0) return true;
+  std::cerr << "drovix " << command << ": progress was not saved: " << failed << " write"
+            << (failed == 1 ? "" : "s") << " to " << dataDir_ << "/prefs.sqlite3 failed (see the STORE line above)\n";
+  return false;
+}
+
 AppServices::~AppServices() {
   // Nothing may use the services once they are gone.
   platform::Install(platform::Services{});

@@ -24,6 +24,9 @@ class AppServices {
   bool Start(const CommonOptions& options);
   ~AppServices();
   const std::string& dataDir() const { return dataDir_; }
+  /// False, with one line on stderr, when a write of the store failed during
+  /// the run: progress was not saved, which must not pass as success.
+  bool CheckSaved(const char* command) const;
 
  private:
   std::unique_ptr<platform::KeyValueStore> store_;

@@ -9,6 +9,7 @@
 
 #include "AdsOption.h"
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/scene/Autoplay.h"
 #include "game/scene/GameRuntime.h"
@@ -44,7 +45,7 @@ Runner AddAutoplayCommand(CLI::App& root) {
   ads->AddTo(*cmd);
   cmd->add_option("--levels", play->levels, "Basic levels to win (challenges come on top)")->check(CLI::Range(1, 100000));
   cmd->add_flag("--watch-ads", play->watchAds, "Take every reward offered for an advert");
-  cmd->add_option("--gap", play->gap, "Seconds between pin pulls")->check(CLI::Range(0.05f, 10.0f));
+  cmd->add_option("--gap", play->gap, "Seconds between pin pulls")->check(FiniteNumber() & CLI::Range(0.05f, 10.0f));
   auto rssEvery = std::make_shared<int>(0);
   cmd->add_option("--rss-every", *rssEvery, "Print the resident memory every N won levels (soak runs)")
       ->check(CLI::Range(1, 100000));
@@ -82,6 +83,7 @@ Runner AddAutoplayCommand(CLI::App& root) {
       std::cerr << "drovix autoplay: " << result.stuck << "\n";
       return 1;
     }
+    if (!services.CheckSaved("autoplay")) return 1;
     return 0;
   };
 }

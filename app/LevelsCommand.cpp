@@ -22,6 +22,7 @@
 
 #include "Commands.h"
 #include "OptionChecks.h"
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/WorkerPool.h"
 #include "game/level/LevelLikeness.h"
@@ -87,6 +88,21 @@ std::vector<std::string> NumberingProblems(const std::vector<LevelFile>& files) 
   for (const auto& f : files) (f.challenge ? challenge : basic).insert(f.number);
   if (!basic.empty() && *basic.begin() != 1)
     out.push_back("Level_Data: basic levels start at " + std::to_string(*basic.begin()) + ", not 1");
+  // Basic levels are played 1, 2, 3, ...: a gap sends the player to the fallback level.
+  std::string gaps;
+  int gapCount = 0, shown = 0;
+  for (int expect = basic.empty() ? 1 : *basic.begin(); int n : basic) {
+    if (n > expect) {
+      gapCount += n - expect;
+      if (++shown <= 20)
+        gaps += (gaps.empty() ? "" : ", ") + std::to_string(expect) +
+                (n - 1 > expect ? "-" + std::to_string(n - 1) : std::string());
+    }
+    expect = std::max(expect, n + 1);
+  }
+  if (gapCount > 0)
+    out.push_back("Level_Data: " + std::to_string(gapCount) + (gapCount == 1 ? " basic level is" : " basic levels are") +
+                  " missing: " + gaps + (shown > 20 ? ", ..." : ""));
   int expect = 0;
   for (int n : challenge) {
     if (n != expect) {
@@ -238,11 +254,10 @@ Verdict ValidateFile(const LevelFile& f, const std::string& assets, bool everyRu
     ~Restore() { platform::SetLogSink(std::move(sink)); }
   } restore{previous};
   Verdict v;
-  std::ifstream in(f.path, std::ios::binary);
-  if (!in) return {"cannot be read"};
-  std::stringstream text;
-  text << in.rdbuf();
-  const game::LevelParseResult parsed = game::ParseLevel(text.str(), f.relative);
+  std::string readError;
+  const auto text = platform::ReadFileBounded(f.path.string(), platform::kMaxTextAssetBytes, &readError);
+  if (!text) return {"cannot be read: " + readError};
+  const game::LevelParseResult parsed = game::ParseLevel(*text, f.relative);
   if (!parsed.ok) return {"not a level: " + parsed.error};
   if (!parsed.warnings.empty()) return {"parse warning: " + parsed.warnings.front()};
   if (std::string why = game::ValidateLevel(parsed.data); !why.empty()) return {"invalid: " + why};
@@ -300,10 +315,9 @@ bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare, float
   std::vector<int> numbers;
   for (const auto& f : files) {
     if (f.challenge) continue;
-    std::ifstream in(f.path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const game::LevelParseResult parsed = game::ParseLevel(text.str(), f.relative);
+    const auto text = platform::ReadFileBounded(f.path.string(), platform::kMaxTextAssetBytes);
+    if (!text) continue;  // reported as a failure by the file's own check
+    const game::LevelParseResult parsed = game::ParseLevel(*text, f.relative);
     if (!parsed.ok) continue;  // reported as a failure by the file's own check
     pictures.push_back(lk::Draw(parsed.data));
     numbers.push_back(f.number);

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -12,7 +13,10 @@ Runner AddNotificationsCommand(CLI::App& root) {
   cmd->add_option("--data-dir", options->dataDir, "Folder of prefs.sqlite3");
   return [=]() -> int {
     const std::string dir = ResolveDataDir(options->dataDir);
-    auto store = platform::OpenSqliteStore(dir + "/prefs.sqlite3");
+    const std::string path = dir + "/prefs.sqlite3";
+    // Listing only reads: no folder, file or table is made where there is none.
+    std::error_code ec;
+    auto store = std::filesystem::exists(path, ec) ? platform::OpenSqliteStoreReadOnly(path) : platform::MakeMemoryStore();
     if (!store) {
       std::cerr << "drovix: cannot open the store in " << dir << "\n";
       return 1;

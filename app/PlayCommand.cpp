@@ -20,7 +20,7 @@ void AddCommonOptions(CLI::App& cmd, CommonOptions& o) {
   cmd.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default $XDG_DATA_HOME/drovix)");
   cmd.add_option("--assets", o.assets, "Asset folder");
   cmd.add_option("--settings", o.settings, "Settings file (default <assets>/settings.json)");
-  cmd.add_option("--seed", o.seed, "Random seed");
+  cmd.add_option("--seed", o.seed, "Random seed")->check(SeedNumber());
   cmd.add_flag("--offline", o.offline, "Behave as if the internet were unreachable");
 }
 
@@ -67,7 +67,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
           runtime.world().Quit();
         }
         engine::SetAudioDevice(nullptr);
-        return 0;
+        return services.CheckSaved("play") ? 0 : 1;
       }
       std::cerr << "drovix: no window (" << error << "); running headless\n";
     }
@@ -75,7 +75,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
     game::GameRuntime runtime;
     runtime.Run(limit);
     runtime.world().Quit();
-    return 0;
+    return services.CheckSaved("play") ? 0 : 1;
   };
 }
 

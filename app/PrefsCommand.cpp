@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/KeyRanges.h"
 #include "platform/KeyValueStore.h"
 
 namespace app {
@@ -98,6 +99,12 @@ Runner AddPrefsCommand(CLI::App& root) {
     bool isInt = ParseInt(*value, number);
     if (info && info->encoding == game::keys::Encoding::Integer && !isInt) {
       std::cerr << "drovix prefs: " << *key << " holds an integer; '" << *value << "' is not one\n";
+      return 2;
+    }
+    // Past these the game's counters would overflow or name no level.
+    if (const auto range = game::keys::RangeOf(*key); range && isInt && (number < range->min || number > range->max)) {
+      std::cerr << "drovix prefs: " << *key << " takes " << range->min << " to " << range->max << "; " << number
+                << " is outside\n";
       return 2;
     }
     const bool written = (info && info->encoding == game::keys::Encoding::Integer) || (!info && isInt)

@@ -11,6 +11,7 @@
 #include "game/play/GamePlayScreen.h"
 #include "frontend/TtfTextMetrics.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/KeyRanges.h"
 #include "game/level/LevelSelect.h"
 #include "game/scene/GameRuntime.h"
 #include "game/scene/Simulator.h"
@@ -47,7 +48,8 @@ Runner AddRenderCommand(CLI::App& root) {
   auto size = std::make_shared<std::string>("540x960");
   auto toast = std::make_shared<std::string>();
   auto options = std::make_shared<CommonOptions>();
-  auto* levelOpt = cmd->add_option("--level", *level, "Level number to build");
+  auto* levelOpt = cmd->add_option("--level", *level, "Level number to build (basic from 1, challenge from 0)")
+                       ->check(CLI::Range(0, game::keys::kMaxLevelNumber));
   cmd->add_option("--at", *at, "Seconds to run after the level becomes playable")
       ->check(FiniteNumber() & CLI::Range(0.0f, 600.0f));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
@@ -59,7 +61,7 @@ Runner AddRenderCommand(CLI::App& root) {
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
   cmd->add_option("--toast", *toast, "Also show a toast with this text (drawn once it has come in)");
   cmd->add_option("--assets", options->assets, "Asset folder");
-  cmd->add_option("--seed", options->seed, "Random seed");
+  cmd->add_option("--seed", options->seed, "Random seed")->check(SeedNumber());
   cmd->add_option("--data-dir", options->dataDir, "Read the store and cached icons from this folder (default: none)");
 
   return [=]() -> int {
@@ -70,6 +72,10 @@ Runner AddRenderCommand(CLI::App& root) {
     }
     if (*level < 0 && screen->empty()) {
       std::cerr << "drovix render: give --level N or --screen NAME\n";
+      return 2;
+    }
+    if (*level == 0 && *mode != "challenge") {
+      std::cerr << "drovix render: basic levels are numbered from 1\n";
       return 2;
     }
     game::Popups popup = game::Popups::Null;

@@ -5,6 +5,7 @@
 
 #include "AdsOption.h"
 #include "Commands.h"
+#include "game/flow/KeyRanges.h"
 #include "game/level/LevelSelect.h"
 #include "OptionChecks.h"
 #include "game/scene/HintSweep.h"
@@ -37,19 +38,21 @@ Runner AddSimCommand(CLI::App& root) {
   auto mode = std::make_shared<std::string>("basic");
   auto pulls = std::make_shared<std::string>();
   auto multiplayer = std::make_shared<int>(-1);
-  cmd->add_option("--level", req->level, "Level number (basic) or challenge number")->required();
+  cmd->add_option("--level", req->level, "Level number (basic, from 1) or challenge number (from 0)")
+      ->required()
+      ->check(CLI::Range(0, game::keys::kMaxLevelNumber));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   cmd->add_option("--multiplayer", *multiplayer,
                   "LevelMultiplayer (400-level cycles begun); default: what the game holds at that basic level, 0 in challenges")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, game::keys::kMaxLevelMultiplayer));
   auto* pullOpt = cmd->add_option("--pulls", *pulls, "Pin ids to pull, in order: ID,ID,...");
   cmd->add_flag("--solution", req->solution, "Pull the level's hint steps in ascending id order")->excludes(pullOpt);
   cmd->add_option("--gap", req->gap, "Seconds between pulls")->check(FiniteNumber() & CLI::Range(0.0f, 60.0f));
   auto* maxOpt = cmd->add_option("--max-seconds", req->maxSeconds, "Game seconds before giving up")
                      ->check(FiniteNumber() & CLI::Range(0.1f, 3600.0f));
-  cmd->add_option("--seed", req->seed, "Random seed");
+  cmd->add_option("--seed", req->seed, "Random seed")->check(SeedNumber());
   cmd->add_option("--assets", options->assets, "Asset folder");
-  cmd->add_option("--data-dir", req->dataDir, "Use this store instead of an in-memory one");
+  cmd->add_option("--data-dir", req->dataDir, "Start from a copy of this folder's store (the file is left as it is)");
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
   auto sweepRun = std::make_shared<int>(-1);
@@ -61,8 +64,12 @@ Runner AddSimCommand(CLI::App& root) {
       std::cerr << "drovix sim: --pulls takes pin ids like 1,2,3\n";
       return 2;
     }
-    if (!CheckAssetsFolder(*options, "sim")) return 1;
     req->mode = *mode == "challenge" ? 1 : 0;
+    if (req->mode == 0 && req->level < 1) {
+      std::cerr << "drovix sim: basic levels are numbered from 1\n";
+      return 2;
+    }
+    if (!CheckAssetsFolder(*options, "sim")) return 1;
     // The file the game opens for this number: level 500 is played with LevelMultiplayer 1.
     req->multiplayer = *multiplayer >= 0 ? *multiplayer : req->mode == 0 ? game::LevelMultiplayerFor(req->level) : 0;
     if (*sweepRun >= 0) {

@@ -49,7 +49,7 @@ float WavLengthSeconds(const std::string& b) {
 
 AudioClip SimulatedAudioDevice::Load(const std::string& assetPath) {
   if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
-  auto bytes = ReadAssetFile(assetPath);
+  auto bytes = ReadAssetFile(assetPath, platform::kMaxClipBytes);
   float len = bytes ? WavLengthSeconds(*bytes) : -1;
   if (len < 0) {
     platform::LogWarning("AUDIO", "cannot load clip " + assetPath);

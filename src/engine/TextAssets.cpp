@@ -1,8 +1,9 @@
 #include "engine/TextAssets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/FileRead.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -21,13 +22,14 @@ bool IsSafeRelative(std::string_view p) {
   return true;
 }
 
-std::optional<std::string> ReadWhole(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> ReadWhole(const std::string& file, std::size_t maxBytes) {
+  std::string error;
+  auto text = platform::ReadFileBounded(file, maxBytes, &error);
+  // A missing file is the caller's to report (a fallback level, a missing clip);
+  // anything else would pass unexplained.
+  std::error_code ec;
+  if (!text && std::filesystem::exists(file, ec)) platform::LogWarning("ASSETS", "cannot read " + error);
+  return text;
 }
 }  // namespace
 
@@ -42,7 +44,7 @@ std::optional<std::string> TextAssetFile(std::string_view path) {
 std::optional<std::string> LoadTextAsset(std::string_view path) {
   auto file = TextAssetFile(path);
   if (!file) return std::nullopt;
-  return ReadWhole(*file);
+  return ReadWhole(*file, platform::kMaxTextAssetBytes);
 }
 
 bool TextAssetExists(std::string_view path) {
@@ -51,9 +53,9 @@ bool TextAssetExists(std::string_view path) {
   return file && std::filesystem::is_regular_file(*file, ec);
 }
 
-std::optional<std::string> ReadAssetFile(std::string_view relativePath) {
+std::optional<std::string> ReadAssetFile(std::string_view relativePath, std::size_t maxBytes) {
   if (!IsSafeRelative(relativePath)) return std::nullopt;
-  return ReadWhole(Root() + "/" + std::string(relativePath));
+  return ReadWhole(Root() + "/" + std::string(relativePath), maxBytes);
 }
 
 }  // namespace engine

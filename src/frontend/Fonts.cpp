@@ -2,10 +2,8 @@
 
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/TextAssets.h"
+#include "platform/FileRead.h"
 #include "frontend/WarnOnce.h"
 
 namespace frontend {
@@ -13,10 +11,13 @@ namespace frontend {
 namespace {
 constexpr const char* kSystemDir = "/usr/share/fonts/truetype/dejavu/";
 
+// DejaVu's faces are under 1 MiB; 32 MiB leaves room for any real font.
+constexpr std::size_t kMaxFontBytes = 32u << 20;
+
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto bytes = platform::ReadFileBounded(path, kMaxFontBytes);
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
   return !out.empty();
 }
 

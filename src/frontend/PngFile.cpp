@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace frontend {
@@ -42,6 +45,21 @@ bool Fail(std::string* error, std::string text) {
   return false;
 }
 
+// Writes bytes to file, every failure reported (flush, sync and close included)
+// under the name shown.
+bool WriteAll(const std::string& bytes, const std::string& file, const std::string& shown, bool sync,
+              std::string* error) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return Fail(error, "cannot write " + shown + ": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
+                       (!sync || ::fsync(::fileno(f)) == 0);
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed)
+    return Fail(error, "cannot write " + shown + ": " + std::strerror(written ? errno : writeErrno));
+  return true;
+}
+
 }  // namespace
 
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* error) {
@@ -50,13 +68,29 @@ bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* err
   if (!rw) return Fail(error, std::string("cannot encode the picture: ") + SDL_GetError());
   if (IMG_SavePNG_RW(surface, rw, 1) != 0 || png.empty())
     return Fail(error, std::string("cannot encode the picture: ") + IMG_GetError());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return Fail(error, "cannot write " + path + ": " + std::strerror(errno));
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed)
-    return Fail(error, "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno));
+  // Into a temporary file beside the target, renamed over it once complete: a
+  // full disk leaves the old picture in place, never a cut-off one. Devices
+  // (/dev/stdout, /dev/full) are written in place: they cannot be renamed over.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return WriteAll(png, path, path, false, error);
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(error, "cannot write " + path + ": " + std::strerror(errno));
+  ::close(fd);
+  if (!WriteAll(png, temp, path, true, error)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int why = errno;
+    std::remove(temp.c_str());
+    return Fail(error, "cannot write " + path + ": " + std::strerror(why));
+  }
+  // mkstemp made it private; a picture reads as any file the user writes.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(path.c_str(), 0666 & ~mask);
   return true;
 }
 

@@ -7,8 +7,10 @@ struct SDL_Surface;
 
 namespace frontend {
 
-/// Encodes surface as PNG and writes it to path; false with error filled when
-/// the encoding or any part of the write fails.
+/// Encodes surface as PNG and writes it to path through a temporary file beside
+/// it, renamed over path once whole (a device such as /dev/stdout is written in
+/// place); false with error filled when the encoding or any part of the write
+/// fails, and then path keeps what it held before.
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* error);
 
 }  // namespace frontend

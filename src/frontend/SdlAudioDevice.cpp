@@ -54,7 +54,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 engine::AudioClip SdlAudioDevice::Load(const std::string& assetPath) {
-  std::optional<std::string> bytes = engine::ReadAssetFile(assetPath);
+  std::optional<std::string> bytes = engine::ReadAssetFile(assetPath, platform::kMaxClipBytes);
   if (!bytes) {
     WarnOnce("clip:" + assetPath, "clip missing: " + assetPath);
     return {};

@@ -35,6 +35,9 @@ class KeyValueStore {
   virtual bool DeleteAll() = 0;
   /// Every key, sorted.
   virtual std::vector<std::string> Keys() = 0;
+  /// Writes (sets and deletes) that returned false since the store was opened:
+  /// what the game and the command check to tell the player progress was lost.
+  virtual std::uint64_t FailedWrites() const { return 0; }
 };
 
 /// Integer under key; absent reads as def. A value of the other kind (or outside
@@ -45,6 +48,9 @@ std::string ReadString(KeyValueStore& store, std::string_view key, std::string_v
 
 /// In-memory store for tests and the headless simulator.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
+/// An in-memory store holding every key and value of from, as they read now;
+/// its writes stay in memory (pictures and simulations of a player's store).
+std::unique_ptr<KeyValueStore> CopyToMemoryStore(KeyValueStore& from);
 
 /// SQLite store at path (table prefs, WAL journal). A file that is not a usable
 /// database is moved aside to "<path>.corrupt-<unix time>" and a fresh store is

@@ -36,7 +36,6 @@ class MemoryStore final : public KeyValueStore {
     return keys;  // std::map order is byte order, as SQLite's BINARY collation
   }
 
- private:
   void Put(std::string_view key, StoredValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -46,11 +45,25 @@ class MemoryStore final : public KeyValueStore {
     }
   }
 
+ private:
   std::map<std::string, StoredValue, std::less<>> values_;
 };
 
 }  // namespace
 
 std::unique_ptr<KeyValueStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
+
+std::unique_ptr<KeyValueStore> CopyToMemoryStore(KeyValueStore& from) {
+  auto copy = std::make_unique<MemoryStore>();
+  for (const std::string& key : from.Keys()) {
+    const StoredValue v = from.Get(key);
+    // Integers keep their 64 bits: a copied value out of range reads as the original does.
+    if (v.kind == ValueKind::Integer)
+      copy->Put(key, v);
+    else if (v.kind == ValueKind::Text)
+      copy->SetString(key, v.text);
+  }
+  return copy;
+}
 
 }  // namespace platform

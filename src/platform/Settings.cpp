@@ -1,11 +1,10 @@
 #include "platform/Settings.h"
 
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/JsonDepth.h"
 #include "platform/Log.h"
 
@@ -49,19 +48,14 @@ std::optional<Settings> Settings::FromJson(std::string_view json, std::string* e
 }
 
 std::optional<Settings> Settings::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    SetError(error, "cannot read " + path);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    SetError(error, "cannot read " + path);
+  std::string readError;
+  const std::optional<std::string> text = ReadFileBounded(path, kMaxSettingsBytes, &readError);
+  if (!text) {
+    SetError(error, "cannot read " + readError);
     return std::nullopt;
   }
   std::string parseError;
-  auto settings = FromJson(text.str(), &parseError);
+  auto settings = FromJson(*text, &parseError);
   if (!settings) SetError(error, path + ": " + parseError);
   return settings;
 }

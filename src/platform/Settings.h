@@ -14,7 +14,8 @@ class Settings {
   Settings() = default;
   /// Parses a JSON object; non-text members are kept as their JSON text.
   static std::optional<Settings> FromJson(std::string_view json, std::string* error);
-  /// Reads and parses a file; on failure returns nullopt and fills error.
+  /// Reads (a regular file of at most kMaxSettingsBytes) and parses a file; on
+  /// failure returns nullopt and fills error.
   static std::optional<Settings> LoadFile(const std::string& path, std::string* error);
 
   /// The text under key, or def (logged once when the key is missing).

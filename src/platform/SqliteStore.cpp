@@ -4,7 +4,9 @@
 // work at once; a write that waits out the busy timeout is retried before it
 // is reported as failed.
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -115,17 +117,44 @@ std::string ErrorText(sqlite3* db, int code) {
   return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
 
+// How a connection gets at the file: Write creates it; Read opens it for
+// writing all the same (never creating): after a crash the first connection
+// must replay the journal, which a read-only one cannot, and query_only keeps
+// it from writing anything else. Where the file or its folder cannot be
+// written (a read-only medium) ReadOnlyFile opens it read-only, and Immutable
+// also tells SQLite that nobody else writes it, for a WAL store whose side
+// files cannot be made there.
+enum class Access { Write, Read, ReadOnlyFile, Immutable };
+
+// "file:" URI of path with the characters a URI gives meaning escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Opens path and checks it is a sound prefs database. NotUsable means the file
 // itself is bad (garbage, corrupt pages, someone else's table); Failed means we
 // could not get at it (permissions, missing folder, locked), so it must be left alone.
-OpenResult OpenConnection(const std::string& path, bool readOnly, int busyTimeoutMs) {
+OpenResult OpenConnection(const std::string& path, Access access, int busyTimeoutMs) {
   OpenResult r;
   sqlite3* raw = nullptr;
-  // A reading connection still opens for writing (never creating): after a
-  // crash the first connection must replay the journal, which a read-only one
-  // cannot. query_only below keeps it from writing anything else.
-  const int flags = readOnly ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const bool readOnly = access != Access::Write;
+  int flags = SQLITE_OPEN_READWRITE;
+  if (access == Access::Write) flags |= SQLITE_OPEN_CREATE;
+  if (access == Access::ReadOnlyFile || access == Access::Immutable) flags = SQLITE_OPEN_READONLY;
+  if (access == Access::Immutable) flags |= SQLITE_OPEN_URI;
+  const std::string name = access == Access::Immutable ? FileUri(path) : path;
+  int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   r.connection.db.reset(raw);
   sqlite3* db = raw;
   auto fail = [&](int code) {
@@ -277,6 +306,8 @@ class SqliteStore final : public KeyValueStore {
     return Write(s, "delete all", {});
   }
 
+  std::uint64_t FailedWrites() const override { return failedWrites_.load(std::memory_order_relaxed); }
+
   std::vector<std::string> Keys() override {
     std::lock_guard lock(mutex_);
     Use s(c_.keys);
@@ -304,6 +335,7 @@ class SqliteStore final : public KeyValueStore {
     }
     if (!failing_) Report(what, key);
     failing_ = true;
+    failedWrites_.fetch_add(1, std::memory_order_relaxed);
     return false;
   }
 
@@ -318,6 +350,7 @@ class SqliteStore final : public KeyValueStore {
   std::mutex mutex_;
   Connection c_;
   bool failing_ = false;
+  std::atomic<std::uint64_t> failedWrites_{0};
 };
 
 // One row read back from a damaged file, its value as SQLite held it.
@@ -396,6 +429,14 @@ std::size_t RestoreSalvage(sqlite3* db, const Salvage& salvage) {
   return stored;
 }
 
+// False when the file, or the folder its journal goes into, cannot be written.
+bool Writable(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string folder = parent.empty() ? "." : parent.string();
+  if (::access(folder.c_str(), W_OK) != 0) return false;
+  return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busyTimeoutMs) {
@@ -411,9 +452,17 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busy
       }
     }
 
-    OpenResult first = OpenConnection(path, false, busyTimeoutMs);
+    OpenResult first = OpenConnection(path, Access::Write, busyTimeoutMs);
     if (first.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(first.connection));
     if (first.outcome == OpenOutcome::Failed) {
+      // On a read-only folder or medium the progress can still be read; every
+      // write then fails and is reported as unsaved.
+      if (!Writable(path)) {
+        if (auto reading = OpenSqliteStoreReadOnly(path)) {
+          LogWarning(kSub, path + " cannot be written (" + first.reason + "); opened for reading, changes will not be saved");
+          return reading;
+        }
+      }
       LogError(kSub, "cannot open " + path + ": " + first.reason);
       return nullptr;
     }
@@ -429,7 +478,7 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busy
     Salvage salvage;
     ReadSalvage(moved, salvage);
 
-    OpenResult fresh = OpenConnection(path, false, busyTimeoutMs);
+    OpenResult fresh = OpenConnection(path, Access::Write, busyTimeoutMs);
     if (fresh.outcome != OpenOutcome::Ok) {
       LogError(kSub, path + " is not a usable database (" + first.reason + "); moved it to " + moved +
                          " but cannot open a fresh store: " + fresh.reason);
@@ -453,8 +502,13 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, int busy
 
 std::unique_ptr<KeyValueStore> OpenSqliteStoreReadOnly(const std::string& path) {
   try {
-    OpenResult r = OpenConnection(path, true, kDefaultBusyTimeoutMs);
-    if (r.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(r.connection));
+    OpenResult r;
+    for (Access access : {Access::Read, Access::ReadOnlyFile, Access::Immutable}) {
+      r = OpenConnection(path, access, kDefaultBusyTimeoutMs);
+      if (r.outcome == OpenOutcome::Ok) return std::make_unique<SqliteStore>(std::move(r.connection));
+      // A file that is not a store stays unusable whichever way it is opened.
+      if (r.outcome == OpenOutcome::NotUsable) break;
+    }
     LogError(kSub, "cannot read " + path + ": " + r.reason);
   } catch (const std::exception& e) {
     LogError(kSub, std::string("cannot read ") + path + ": " + e.what());

@@ -384,3 +384,61 @@ TEST_F(SqliteStoreTest, AKeyIndexThatDisagreesWithItsTableIsRepaired) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Every failed write is counted, for the callers that tell the player progress
+// was lost; writes that work add nothing.
+TEST_F(SqliteStoreTest, FailedWritesAreCounted) {
+  auto store = OpenSqliteStore(path, 50);
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("a", 1));
+  EXPECT_EQ(store->FailedWrites(), 0u);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(store->SetInt("a", 2));
+    EXPECT_FALSE(store->SetString("b", "x"));
+    EXPECT_FALSE(store->DeleteKey("a"));
+  }
+  EXPECT_EQ(store->FailedWrites(), 3u);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->SetInt("a", 3));
+  EXPECT_EQ(store->FailedWrites(), 3u);
+  auto reader = OpenSqliteStoreReadOnly(path);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_FALSE(reader->SetInt("a", 4));
+  EXPECT_EQ(reader->FailedWrites(), 1u);
+}
+
+// Pictures and simulations work on a copy: it reads as the file does, and
+// nothing written to it reaches the file.
+TEST_F(SqliteStoreTest, AMemoryCopyReadsAsTheFileAndKeepsItsWrites) {
+  {
+    auto file = OpenSqliteStore(path);
+    ASSERT_NE(file, nullptr);
+    file->SetInt("LevelNumber", 300);
+    file->SetString("Name", "text");
+  }
+  Sql(path, "INSERT INTO prefs VALUES('Wide', 4294967296)");
+  auto file = OpenSqliteStoreReadOnly(path);
+  ASSERT_NE(file, nullptr);
+  auto copy = CopyToMemoryStore(*file);
+  EXPECT_EQ(copy->Keys(), file->Keys());
+  for (const std::string& key : file->Keys()) {
+    EXPECT_EQ(copy->Get(key).kind, file->Get(key).kind) << key;
+    EXPECT_EQ(copy->Get(key).integer, file->Get(key).integer) << key;
+    EXPECT_EQ(copy->Get(key).text, file->Get(key).text) << key;
+  }
+  EXPECT_TRUE(copy->SetInt("LevelNumber", 20));
+  EXPECT_TRUE(copy->DeleteKey("Name"));
+  EXPECT_EQ(ReadInt(*copy, "LevelNumber", 0), 20);
+  EXPECT_EQ(Sql(path, "SELECT key, value FROM prefs ORDER BY key"), "LevelNumber|300;Name|text;Wide|4294967296");
+}
+
+}  // namespace
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/KeyRanges.h"
 #include "game/flow/LevelFailedPopUp.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
@@ -41,11 +42,11 @@ void ChallengeLevelComplete::Start() {
   if (auto* t = title.get())
     t->text = titles[static_cast<std::size_t>(engine::SharedRandom().Range(0, static_cast<int>(titles.size())))];
   int c = Reward();
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
+  GeneralDataManager::AddMyCoin(c);
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(c);
   if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * c);
   ShowPopupBalance(coinAmount.get());
-  GeneralDataManager::SetBonusLevel(GeneralDataManager::BonusLevel() + 1);
+  GeneralDataManager::SetBonusLevel(keys::SaturatingAdd(GeneralDataManager::BonusLevel(), 1, 0, keys::kMaxBonusLevel));
   Invoke("Non_ClickPanel", 2.0f);
 }
 
@@ -83,7 +84,7 @@ void ChallengeLevelComplete::Get_Double_Reward() {
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * c);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
   if (gm) gm->Make_Toast("Reward Doubled!");
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
+  GeneralDataManager::AddMyCoin(c);
   ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
 }

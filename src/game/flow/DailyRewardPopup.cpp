@@ -24,7 +24,7 @@ void DailyRewardPopup::Start() {
 }
 
 void DailyRewardPopup::Pay() {
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _dailyReward);
+  GeneralDataManager::AddMyCoin(_dailyReward);
   ShowPopupBalance(headerCoin.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(startPos.get())));

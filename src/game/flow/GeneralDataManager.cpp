@@ -1,6 +1,9 @@
 #include "game/flow/GeneralDataManager.h"
 
 #include <cstring>
+#include <limits>
+
+#include "game/flow/KeyRanges.h"
 
 #include "platform/Services.h"
 
@@ -49,6 +52,9 @@ void SetInt(const char* key, std::int32_t v) { Store().SetInt(key, v); }
 
 std::int32_t GeneralDataManager::MyCoin() { return GetInt(keys::MyCoin, 100); }
 void GeneralDataManager::SetMyCoin(std::int32_t v) { SetInt(keys::MyCoin, v); }
+void GeneralDataManager::AddMyCoin(std::int32_t delta) {
+  SetMyCoin(keys::SaturatingAdd(MyCoin(), delta, std::numeric_limits<std::int32_t>::min(), keys::kMaxCoins));
+}
 std::int32_t GeneralDataManager::LevelNumber() { return GetInt(keys::LevelNumber, 1); }
 void GeneralDataManager::SetLevelNumber(std::int32_t v) { SetInt(keys::LevelNumber, v); }
 std::int32_t GeneralDataManager::BonusLevel() { return GetInt(keys::BonusLevel, 0); }

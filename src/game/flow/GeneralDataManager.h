@@ -44,6 +44,8 @@ class GeneralDataManager final : public SingletonComponent<GeneralDataManager> {
  public:
   static std::int32_t MyCoin();
   static void SetMyCoin(std::int32_t v);
+  /// Adds a grant (or, negative, a spend) to MyCoin, stopping at keys::kMaxCoins.
+  static void AddMyCoin(std::int32_t delta);
   static std::int32_t LevelNumber();
   static void SetLevelNumber(std::int32_t v);
   static std::int32_t BonusLevel();

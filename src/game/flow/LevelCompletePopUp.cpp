@@ -37,7 +37,7 @@ void LevelCompletePopUp::Start() {
   if (auto* t = title.get()) t->text = RandomCheer();
   if (auto* t = levelTxt.get()) t->text = LevelCaption(level);
   _myReward = LevelReward(level);
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
+  GeneralDataManager::AddMyCoin(_myReward);
   if (auto* t = rewardAmountTxt.get()) t->text = RewardText(_myReward);
   if (auto* t = doubleRewardText.get()) t->text = RewardText(2 * _myReward);
   ShowPopupBalance(coinAmount.get());
@@ -80,7 +80,7 @@ void LevelCompletePopUp::Get_Double_Reward() {
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
+  GeneralDataManager::AddMyCoin(_myReward);
   ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
 }

@@ -73,7 +73,7 @@ void LevelCompleteUnBoxPopUp::UnBox_Reward_Claim() {
 void LevelCompleteUnBoxPopUp::Give_Coin() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
+  GeneralDataManager::AddMyCoin(_myReward);
   ShowPopupBalance(coinAmount.get());
 }
 

@@ -52,7 +52,7 @@ void LevelFailedPopUp::On_FreeReward_Btn_Click() {
 void LevelFailedPopUp::Get_Level_Failed_Reward() {
   if (engine::Node* n = rewardInstructionText.get()) n->SetActive(false);
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + 100);
+  GeneralDataManager::AddMyCoin(100);
   ShowPopupBalance(coinAmount.get());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/KeyRanges.h"
 
 namespace game {
 
@@ -44,10 +45,17 @@ void ShowPopupBalance(engine::Text* label) {
 }
 
 void AdvanceLevelNumber() {
-  GeneralDataManager::SetLevelNumber(GeneralDataManager::LevelNumber() + 1);
+  std::int64_t level = static_cast<std::int64_t>(GeneralDataManager::LevelNumber()) + 1;
+  std::int64_t cycles = GeneralDataManager::LevelMultiplayer();
+  // At the ceiling the count steps back one cycle: the file played next is the same.
+  if (level > keys::kMaxLevelNumber) {
+    level = cycles > 0 ? level - 400 : keys::kMaxLevelNumber;
+    if (cycles > 0) --cycles;
+  }
   // Files 1..499 on the first pass, then 100..499 again and again.
-  if (GeneralDataManager::LevelNumber() - 400 * GeneralDataManager::LevelMultiplayer() == 500)
-    GeneralDataManager::SetLevelMultiplayer(GeneralDataManager::LevelMultiplayer() + 1);
+  if (level - 400 * cycles == 500 && cycles < keys::kMaxLevelMultiplayer) ++cycles;
+  GeneralDataManager::SetLevelNumber(static_cast<std::int32_t>(level));
+  if (cycles != GeneralDataManager::LevelMultiplayer()) GeneralDataManager::SetLevelMultiplayer(static_cast<std::int32_t>(cycles));
 }
 
 }  // namespace game

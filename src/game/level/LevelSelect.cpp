@@ -32,7 +32,8 @@ std::string TryLoad(const std::string& path,
                     const std::function<std::optional<std::string>(const std::string&)>& readText,
                     ReadData& out) {
   const std::optional<std::string> text = readText(path);
-  if (!text) return "file missing";
+  // The reader has logged why a file that is there was refused (a pipe, its size).
+  if (!text) return "file missing or refused";
   LevelParseResult parsed = ParseLevel(*text, path);
   if (!parsed.ok) return "unreadable: " + parsed.error;
   std::string invalid = ValidateLevel(parsed.data);

@@ -85,7 +85,7 @@ void GamePlayScreen::On_Hint_Btn_Click(engine::Button* btn) {
       });
     return;
   }
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() - 200);
+  GeneralDataManager::AddMyCoin(-200);
   Show_Coin_Amount();
   if (Node* n = hintCoin.get()) n->SetActive(false);
   IsTutorialShow = true;

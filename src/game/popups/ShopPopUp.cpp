@@ -38,7 +38,7 @@ void ShopPopUp::Get_Reward_Watch_Ads() { PayReward(this); }
 void ShopPopUp::PayReward(ShopPopUp* shop) {
   auto* gm = GameManager::Inst();
   if (gm) gm->Make_Toast("200 Coins Earned!");
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + kAdReward);
+  GeneralDataManager::AddMyCoin(kAdReward);
   if (shop) ShowBalance(shop->myTotalCoin.get());
   if (GameManager::ActiveScreen == Screens::GameScreen) {
     if (auto* screen = GamePlayScreen::Inst()) screen->Show_Coin_Amount();

@@ -9,6 +9,7 @@
 #include "game/flow/DoNotDestroyThis.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/SaveWatch.h"
 #include "game/flow/StartScreens.h"
 #include "game/level/GridManager.h"
 #include "game/level/LevelDataManager.h"
@@ -121,6 +122,7 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   managers->AddComponent<SecondaryAdsManager>();
   managers->AddComponent<MoreGameAdManager>();
   managers->AddComponent<NotificationManager>();
+  managers->AddComponent<SaveWatch>();
   Node* sound = w.CreateNode("SoundManager", managers);
   sound->AddComponent<SoundManager>();
 

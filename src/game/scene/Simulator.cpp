@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -92,6 +93,16 @@ class StillWatch {
   std::vector<float> last_;
 };
 
+// The store of dataDir read into memory; an empty one when there is none.
+std::unique_ptr<platform::KeyValueStore> CopyOfStore(const std::string& dataDir) {
+  if (dataDir.empty()) return platform::MakeMemoryStore();
+  const std::string path = dataDir + "/prefs.sqlite3";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return platform::MakeMemoryStore();
+  auto file = platform::OpenSqliteStoreReadOnly(path);
+  return file ? platform::CopyToMemoryStore(*file) : platform::MakeMemoryStore();
+}
+
 }  // namespace
 
 struct LevelSession::Impl {
@@ -102,9 +113,9 @@ struct LevelSession::Impl {
 };
 
 LevelSession::LevelSession(const SimRequest& req) : impl_(std::make_unique<Impl>()) {
-  impl_->store =
-      req.dataDir.empty() ? platform::MakeMemoryStore() : platform::OpenSqliteStore(req.dataDir + "/prefs.sqlite3");
-  if (!impl_->store) impl_->store = platform::MakeMemoryStore();
+  // A session plays on a copy: it sets the level counters, rewards coins and
+  // reschedules reminders, none of which may reach the player's store.
+  impl_->store = CopyOfStore(req.dataDir);
   platform::Services services = platform::Get();
   services.store = impl_->store.get();
   services.clock = &impl_->clock;

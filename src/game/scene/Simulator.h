@@ -27,7 +27,7 @@ struct SimRequest {
   float maxSeconds = 30.0f;          // game time limit from the start
   std::uint64_t seed = 1;
   std::string assetRoot;             // empty: current root
-  std::string dataDir;               // empty: an in-memory store
+  std::string dataDir;               // its store is read into memory and never written; empty: a fresh one
   int multiplayer = 0;               // LevelMultiplayer
   bool openLevel = true;             // false: the session starts with no screen shown
   bool firstTips = false;            // show first-time tip cards (pictures); proofs play without them
@@ -56,8 +56,9 @@ struct SimResult {
   bool endedEarly = false;           // stopped by endEarly before the outcome call
 };
 
-/// A level opened headless on its own services (an in-memory store unless a
-/// data folder is given, a fixed clock): the simulator and the picture tool use it.
+/// A level opened headless on its own services (an in-memory store, seeded from
+/// the data folder's when one is given, a fixed clock): the simulator and the
+/// picture tool use it. Nothing it does is written to a file.
 class LevelSession {
  public:
   explicit LevelSession(const SimRequest& request);

@@ -1,8 +1,8 @@
 #include "platform/ads/AdScript.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/FileRead.h"
 
 namespace platform::ads {
 
@@ -147,15 +147,13 @@ std::optional<AdScript> AdScript::FromJson(std::string_view text, std::string* e
 }
 
 std::optional<AdScript> AdScript::FromFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  std::string why;
+  const std::optional<std::string> text = ReadFileBounded(path, kMaxScriptBytes, &why);
+  if (!text) {
+    if (error) *error = "cannot read " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string why;
-  auto s = FromJson(text.str(), &why);
+  auto s = FromJson(*text, &why);
   if (!s && error) *error = path + ": " + why;
   return s;
 }
