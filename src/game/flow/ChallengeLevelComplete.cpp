@@ -9,6 +9,7 @@
 #include "game/flow/LevelFailedPopUp.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
@@ -77,15 +78,21 @@ void ChallengeLevelComplete::On_Double_Reward_Btn_Click() {
 }
 
 void ChallengeLevelComplete::Get_Double_Reward() {
+  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + Reward());
+  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  engine::Ref<ChallengeLevelComplete> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Double_Reward();
+  });
+}
+
+void ChallengeLevelComplete::Show_Double_Reward() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
-  int c = Reward();
-  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * c);
-  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * Reward());
   if (gm) gm->Make_Toast("Reward Doubled!");
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + c);
-  ShowPopupBalance(coinAmount.get());
-  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void ChallengeLevelComplete::OnDestroy() {

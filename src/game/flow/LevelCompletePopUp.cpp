@@ -8,6 +8,7 @@
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
@@ -76,13 +77,19 @@ void LevelCompletePopUp::On_Double_Reward_Btn_Click() {
 }
 
 void LevelCompletePopUp::Get_Double_Reward() {
-  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * _myReward);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
-  auto* gm = GameManager::Inst();
-  if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
   GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
-  ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  engine::Ref<LevelCompletePopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Double_Reward();
+  });
+}
+
+void LevelCompletePopUp::Show_Double_Reward() {
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * _myReward);
+  if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelCompletePopUp::On_Home_Btn_Click() {

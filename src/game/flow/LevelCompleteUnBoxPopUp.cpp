@@ -9,6 +9,7 @@
 #include "game/flow/LevelCompletePopUp.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 
 namespace game {
 
@@ -67,14 +68,26 @@ void LevelCompleteUnBoxPopUp::On_UnBlock_Box_Click() {
 }
 
 void LevelCompleteUnBoxPopUp::UnBox_Reward_Claim() {
-  if (auto* a = myAnimator.get()) a->SetTrigger("Fill");
+  Store_Box_Reward();
+  // The box opens where the player can see it, not behind the advert.
+  engine::Ref<LevelCompleteUnBoxPopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get())
+      if (auto* a = p->myAnimator.get()) a->SetTrigger("Fill");
+  });
+}
+
+void LevelCompleteUnBoxPopUp::Store_Box_Reward() {
+  if (_rewardStored) return;
+  _rewardStored = true;
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
 }
 
 void LevelCompleteUnBoxPopUp::Give_Coin() {
+  Store_Box_Reward();
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + _myReward);
-  ShowPopupBalance(coinAmount.get());
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelCompleteUnBoxPopUp::On_Home_Btn_Click() {

@@ -8,6 +8,7 @@
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 
 namespace game {
 
@@ -50,10 +51,17 @@ void LevelFailedPopUp::On_FreeReward_Btn_Click() {
 }
 
 void LevelFailedPopUp::Get_Level_Failed_Reward() {
+  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + 100);
+  engine::Ref<LevelFailedPopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Level_Failed_Reward();
+  });
+}
+
+void LevelFailedPopUp::Show_Level_Failed_Reward() {
   if (engine::Node* n = rewardInstructionText.get()) n->SetActive(false);
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
-  GeneralDataManager::SetMyCoin(GeneralDataManager::MyCoin() + 100);
-  ShowPopupBalance(coinAmount.get());
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelFailedPopUp::OnDestroy() {

@@ -22,7 +22,10 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
   /// Retry.
   void On_Next_Btn_Click();
   void On_FreeReward_Btn_Click();
+  /// Stores the 100 coins at once; shows them once the advert is gone.
   void Get_Level_Failed_Reward();
+  /// The coins arriving: the shower and the counter counting up.
+  void Show_Level_Failed_Reward();
   engine::Routine Play_Next_Game();
 
   // Own creation step: never registered, Inst() searches.
