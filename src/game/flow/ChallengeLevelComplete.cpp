@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -29,6 +30,7 @@ const engine::MethodTable* ChallengeLevelComplete::Methods() const {
 }
 
 void ChallengeLevelComplete::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   ShowRandomPicture(emojiImg.get(), levelCompleteEmoji);
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
@@ -51,6 +53,7 @@ void ChallengeLevelComplete::Start() {
 }
 
 void ChallengeLevelComplete::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 

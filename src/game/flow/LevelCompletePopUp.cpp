@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -19,6 +20,7 @@ const engine::MethodTable* LevelCompletePopUp::Methods() const {
 }
 
 void LevelCompletePopUp::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
   if (gm) {
@@ -47,6 +49,7 @@ void LevelCompletePopUp::Start() {
 }
 
 void LevelCompletePopUp::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -21,6 +22,7 @@ const engine::MethodTable* LevelCompleteUnBoxPopUp::Methods() const {
 }
 
 void LevelCompleteUnBoxPopUp::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
   if (!gm) return;
@@ -43,6 +45,7 @@ void LevelCompleteUnBoxPopUp::Start() {
 }
 
 void LevelCompleteUnBoxPopUp::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 
