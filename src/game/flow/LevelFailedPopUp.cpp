@@ -9,6 +9,7 @@
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
 #include "game/flow/RewardReveal.h"
+#include "game/play/LossReason.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void LevelFailedPopUp::Start() {
   if (auto* t = levelNum.get())
     t->text = GameManager::CurrentMode == CurrentModes::Challenge ? "Challenge Failed"
                                                                    : LevelCaption(GeneralDataManager::LevelNumber());
+  if (auto* t = lossReasonTxt.get()) {
+    t->text = LossReasonText(CurrentLoss());
+    t->node()->SetActive(!t->text.empty());
+  }
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 

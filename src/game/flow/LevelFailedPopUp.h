@@ -13,6 +13,7 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
  public:
   engine::Ref<engine::Node> coinPos;    // the popup's coin counter: showers fly there
   engine::Ref<engine::Text> levelNum, coinAmount;
+  engine::Ref<engine::Text> lossReasonTxt;  // one line under the title: why the level was lost
   engine::Ref<engine::Node> coinReward;  // where the shower starts
   engine::Ref<engine::Node> rewardInstructionText;
   std::vector<std::string> levelFailedEmoji;  // sprite keys; one is shown

@@ -6,6 +6,7 @@
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
 #include "game/level/LevelDataManager.h"
+#include "game/play/LossReason.h"
 #include "game/play/TutorialController.h"
 
 namespace game {
@@ -17,6 +18,7 @@ GamePlayScreen::GamePlayScreen() {
   IsTutorialShow = false;
   IsOutOfBasket = false;
   IsComplete = false;
+  ClearLoss();
 }
 
 const engine::MethodTable* GamePlayScreen::Methods() const {
