@@ -88,6 +88,15 @@ TEST_F(RetryNudgeTest, PulsesAfterFiveSecondsOfRestAndStopsWhenSomethingMoves) {
   EXPECT_FLOAT_EQ(RetryScale(), 1.0f);
 }
 
+TEST_F(RetryNudgeTest, ThePulseStopsWhenTheLevelEnds) {
+  Pull(1);
+  ASSERT_TRUE(level->RunUntil([&] { return nudge->pulsing(); }, 12));
+  level->gm().Is_LevelFailed();  // the popup that ends the level
+  level->Run(0.04f);
+  EXPECT_FALSE(nudge->pulsing());
+  EXPECT_FLOAT_EQ(RetryScale(), 1.0f);
+}
+
 TEST_F(RetryNudgeTest, NoPulseOnceTheLevelIsDecided) {
   Pull(1);
   level->Run(1.0f);
