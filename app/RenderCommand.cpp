@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "frontend/Offscreen.h"
 #include "game/play/GamePlayScreen.h"
+#include "game/play/LossReason.h"
 #include "frontend/TtfTextMetrics.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/KeyRanges.h"
@@ -47,6 +48,7 @@ Runner AddRenderCommand(CLI::App& root) {
   auto out = std::make_shared<std::string>();
   auto size = std::make_shared<std::string>("540x960");
   auto toast = std::make_shared<std::string>();
+  auto loss = std::make_shared<std::string>();
   auto options = std::make_shared<CommonOptions>();
   auto* levelOpt = cmd->add_option("--level", *level, "Level number to build (basic from 1, challenge from 0)")
                        ->check(CLI::Range(0, game::keys::kMaxLevelNumber));
@@ -59,6 +61,8 @@ Runner AddRenderCommand(CLI::App& root) {
   levelOpt->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
+  cmd->add_option("--loss", *loss, "With --screen LevelFailed: why the level was lost (grey, out, bomb, moves)")
+      ->check(CLI::IsMember({"grey", "out", "bomb", "moves"}));
   cmd->add_option("--toast", *toast, "Also show a toast with this text (drawn once it has come in)");
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed")->check(SeedNumber());
@@ -134,6 +138,10 @@ Runner AddRenderCommand(CLI::App& root) {
     if (popup != game::Popups::Null) {
       // The winning popups animate as they do after a real win: the level is complete.
       game::GamePlayScreen::IsLevelComplete = OverLevel(popup) && popup != game::Popups::LevelFailed;
+      if (*loss == "grey") game::RecordLoss(game::LossReason::GreyBall);
+      if (*loss == "out") game::RecordLoss(game::LossReason::BallOut);
+      if (*loss == "bomb") game::RecordLoss(game::LossReason::Bomb);
+      if (*loss == "moves") game::RecordLoss(game::LossReason::NoMovesLeft);
       gm->Show_Popup(popup, true);
       // Past the opening animation, the gift-box fill and the input blocker.
       world.RunFor(2.5f);

@@ -211,6 +211,8 @@ void AdsManager::RequestBannerAd() {
 // ---------------------------------------------------------------- rewarded
 
 void AdsManager::RequestAndLoadRewardedAd(std::function<void()> callBack) {
+  // A press means the game is in view: a video whose show failed sent no close.
+  rewardedOnScreen_ = false;
   _rewardAdCallBack = std::move(callBack);
   auto* gm = GameManager::Inst();
   bool ready = _rewardAd && _rewardAd->CanShowAd();
@@ -279,6 +281,7 @@ void AdsManager::HandleRewardAdFailedToLoad() {
 void AdsManager::ShowRewardedAd() {
   if (_rewardAd && _rewardAd->CanShowAd()) {
     engine::Ref<AdsManager> self(this);
+    rewardedOnScreen_ = true;
     _rewardAd->Show([self](const pads::Reward&) {
       if (auto* m = self.get()) m->HandleUserEarnedReward();
     });
@@ -297,6 +300,7 @@ void AdsManager::Give_Reward() {
 }
 
 void AdsManager::HandleRewardedAdClosed() {
+  rewardedOnScreen_ = false;
   _isRewardRequestAlreadySend = false;
   ShowLoader(false);
 }

@@ -63,6 +63,10 @@ class AdsManager final : public SingletonComponent<AdsManager> {
   void HandleRewardedAdClosed();
   platform::ads::AdRequest CreateAdRequest() const;
 
+  /// A primary rewarded video is on screen: shown, and its close has not come yet.
+  /// Rewards earned from it are paid while it still covers the game.
+  bool RewardedAdOnScreen() const { return rewardedOnScreen_; }
+
   /// The loader panel (GameManager::adLoader) is showing.
   static bool LoaderShowing();
   static void ShowLoader(bool show);
@@ -77,6 +81,7 @@ class AdsManager final : public SingletonComponent<AdsManager> {
  private:
   engine::Routine SplashRoutine();
   std::string keyword_;
+  bool rewardedOnScreen_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -10,6 +11,7 @@
 #include "game/flow/LevelFailedPopUp.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
@@ -29,6 +31,7 @@ const engine::MethodTable* ChallengeLevelComplete::Methods() const {
 }
 
 void ChallengeLevelComplete::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   ShowRandomPicture(emojiImg.get(), levelCompleteEmoji);
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
@@ -51,6 +54,7 @@ void ChallengeLevelComplete::Start() {
 }
 
 void ChallengeLevelComplete::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 
@@ -78,15 +82,21 @@ void ChallengeLevelComplete::On_Double_Reward_Btn_Click() {
 }
 
 void ChallengeLevelComplete::Get_Double_Reward() {
+  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  GeneralDataManager::AddMyCoin(Reward());
+  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  engine::Ref<ChallengeLevelComplete> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Double_Reward();
+  });
+}
+
+void ChallengeLevelComplete::Show_Double_Reward() {
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
-  int c = Reward();
-  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * c);
-  if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * Reward());
   if (gm) gm->Make_Toast("Reward Doubled!");
-  GeneralDataManager::AddMyCoin(c);
-  ShowPopupBalance(coinAmount.get());
-  if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void ChallengeLevelComplete::OnDestroy() {

@@ -24,7 +24,10 @@ class ChallengeLevelComplete final : public SingletonComponent<ChallengeLevelCom
   void On_Home_Btn_Click();
   void On_Next_Btn_Click();
   void On_Double_Reward_Btn_Click();
+  /// Stores the doubled reward at once; shows it once the advert is gone.
   void Get_Double_Reward();
+  /// The doubled reward arriving: label, shower, toast, the counter counting up.
+  void Show_Double_Reward();
   /// Makes the buttons usable (scheduled 2 s after the first frame).
   void Non_ClickPanel();
   engine::Routine Play_Next_Game();

@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 #include "platform/Services.h"
 
@@ -25,9 +26,17 @@ void DailyRewardPopup::Start() {
 
 void DailyRewardPopup::Pay() {
   GeneralDataManager::AddMyCoin(_dailyReward);
-  ShowPopupBalance(headerCoin.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  // A claim shows at once; the doubled reward once its advert is gone.
+  engine::Ref<DailyRewardPopup> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Paid();
+  });
+}
+
+void DailyRewardPopup::Show_Paid() {
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(startPos.get())));
+  CountCoinsTo(headerCoin.get(), GeneralDataManager::MyCoin());
 }
 
 void DailyRewardPopup::On_Claim_Btn_Click(engine::Node* button) {

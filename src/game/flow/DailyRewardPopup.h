@@ -22,7 +22,9 @@ class DailyRewardPopup final : public SingletonComponent<DailyRewardPopup> {
   std::string_view TypeName() const override { return "DailyRewardPopup"; }
 
  private:
+  /// Stores the reward; its shower and count wait until no advert covers the popup.
   void Pay();
+  void Show_Paid();
 };
 
 /// Whether the daily reward is due: the stored day of the year differs from

@@ -3,11 +3,13 @@
 #include "engine/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 
 namespace game {
@@ -18,6 +20,7 @@ const engine::MethodTable* LevelCompletePopUp::Methods() const {
 }
 
 void LevelCompletePopUp::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
   if (gm) {
@@ -46,6 +49,7 @@ void LevelCompletePopUp::Start() {
 }
 
 void LevelCompletePopUp::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 
@@ -76,13 +80,19 @@ void LevelCompletePopUp::On_Double_Reward_Btn_Click() {
 }
 
 void LevelCompletePopUp::Get_Double_Reward() {
-  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * _myReward);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(false);
-  auto* gm = GameManager::Inst();
-  if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
   GeneralDataManager::AddMyCoin(_myReward);
-  ShowPopupBalance(coinAmount.get());
   if (auto* home = HomeScreen::Inst()) home->Update_Coin_Text();
+  engine::Ref<LevelCompletePopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Double_Reward();
+  });
+}
+
+void LevelCompletePopUp::Show_Double_Reward() {
+  if (auto* t = rewardAmountTxt.get()) t->text = RewardText(2 * _myReward);
+  if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelCompletePopUp::On_Home_Btn_Click() {

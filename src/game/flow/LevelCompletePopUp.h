@@ -23,7 +23,10 @@ class LevelCompletePopUp final : public SingletonComponent<LevelCompletePopUp> {
   void On_Double_Reward_Btn_Click();
   /// Makes the buttons usable (scheduled 1.5 s after the first frame).
   void Non_ClickPanel();
+  /// Stores the doubled reward at once; shows it once the advert is gone.
   void Get_Double_Reward();
+  /// The doubled reward arriving: label, coin shower, the counter counting up.
+  void Show_Double_Reward();
   engine::Routine Play_Next_Game();
 
   // Own creation step: never registered, Inst() searches.

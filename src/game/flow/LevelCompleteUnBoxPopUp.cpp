@@ -3,12 +3,14 @@
 #include "engine/World.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/flow/ButtonLock.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelCompletePopUp.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
 
 namespace game {
 
@@ -20,6 +22,7 @@ const engine::MethodTable* LevelCompleteUnBoxPopUp::Methods() const {
 }
 
 void LevelCompleteUnBoxPopUp::Awake() {
+  LockButtons(node(), true);  // until Non_ClickPanel
   if (auto* ads = AdsManager::Inst()) ads->RequestAndLoadInterstitialAd(false);
   auto* gm = GameManager::Inst();
   if (!gm) return;
@@ -42,6 +45,7 @@ void LevelCompleteUnBoxPopUp::Start() {
 }
 
 void LevelCompleteUnBoxPopUp::Non_ClickPanel() {
+  LockButtons(node(), false);
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 
@@ -67,14 +71,26 @@ void LevelCompleteUnBoxPopUp::On_UnBlock_Box_Click() {
 }
 
 void LevelCompleteUnBoxPopUp::UnBox_Reward_Claim() {
-  if (auto* a = myAnimator.get()) a->SetTrigger("Fill");
+  Store_Box_Reward();
+  // The box opens where the player can see it, not behind the advert.
+  engine::Ref<LevelCompleteUnBoxPopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get())
+      if (auto* a = p->myAnimator.get()) a->SetTrigger("Fill");
+  });
+}
+
+void LevelCompleteUnBoxPopUp::Store_Box_Reward() {
+  if (_rewardStored) return;
+  _rewardStored = true;
+  GeneralDataManager::AddMyCoin(_myReward);
 }
 
 void LevelCompleteUnBoxPopUp::Give_Coin() {
+  Store_Box_Reward();
   auto* gm = GameManager::Inst();
   if (gm) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(rewardCoin.get())));
-  GeneralDataManager::AddMyCoin(_myReward);
-  ShowPopupBalance(coinAmount.get());
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelCompleteUnBoxPopUp::On_Home_Btn_Click() {

@@ -16,18 +16,22 @@ class LevelCompleteUnBoxPopUp final : public SingletonComponent<LevelCompleteUnB
   engine::Ref<engine::Image> giftBox;
   engine::Ref<engine::Animator> myAnimator;  // trigger "Fill" plays the unboxing
   int _myReward = 0;
+  bool _rewardStored = false;  // the box's coins are in MyCoin
 
   void Do_Fill_Image_Anim();
   void On_Home_Btn_Click();
   void On_Next_Btn_Click();
   void On_UnBlock_Box_Click();
+  /// The unboxing advert paid: stores the coins at once, opens the box once the advert is gone.
   void UnBox_Reward_Claim();
   /// Makes the buttons usable (scheduled 2 s after the first frame).
   void Non_ClickPanel();
   /// End of the fill: the reward is shown.
   void Complete();
-  /// Called by the unboxing animation: pays the reward.
+  /// Called by the unboxing animation, 0.7 s in: the box's coins arriving: the shower and the counter counting up.
   void Give_Coin();
+  /// Adds the box's coins to MyCoin, once per popup.
+  void Store_Box_Reward();
   engine::Routine Play_Next_Game();
 
   // Own creation step: never registered, Inst() searches.

@@ -8,6 +8,8 @@
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/LevelRestart.h"
 #include "game/flow/LevelReward.h"
+#include "game/flow/RewardReveal.h"
+#include "game/play/LossReason.h"
 
 namespace game {
 
@@ -27,6 +29,10 @@ void LevelFailedPopUp::Start() {
   if (auto* t = levelNum.get())
     t->text = GameManager::CurrentMode == CurrentModes::Challenge ? "Challenge Failed"
                                                                    : LevelCaption(GeneralDataManager::LevelNumber());
+  if (auto* t = lossReasonTxt.get()) {
+    t->text = LossReasonText(CurrentLoss());
+    t->node()->SetActive(!t->text.empty());
+  }
   if (auto* gm = GameManager::Inst()) gm->Show_NoClick_Panel(false);
 }
 
@@ -50,10 +56,17 @@ void LevelFailedPopUp::On_FreeReward_Btn_Click() {
 }
 
 void LevelFailedPopUp::Get_Level_Failed_Reward() {
+  GeneralDataManager::AddMyCoin(100);
+  engine::Ref<LevelFailedPopUp> self(this);
+  WhenRewardInView(*this, [self] {
+    if (auto* p = self.get()) p->Show_Level_Failed_Reward();
+  });
+}
+
+void LevelFailedPopUp::Show_Level_Failed_Reward() {
   if (engine::Node* n = rewardInstructionText.get()) n->SetActive(false);
   if (auto* gm = GameManager::Inst()) gm->StartCoroutine(gm->GenerateCoins(CanvasPoint(coinReward.get())));
-  GeneralDataManager::AddMyCoin(100);
-  ShowPopupBalance(coinAmount.get());
+  CountCoinsTo(coinAmount.get(), GeneralDataManager::MyCoin());
 }
 
 void LevelFailedPopUp::OnDestroy() {

@@ -13,6 +13,7 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
  public:
   engine::Ref<engine::Node> coinPos;    // the popup's coin counter: showers fly there
   engine::Ref<engine::Text> levelNum, coinAmount;
+  engine::Ref<engine::Text> lossReasonTxt;  // one line under the title: why the level was lost
   engine::Ref<engine::Node> coinReward;  // where the shower starts
   engine::Ref<engine::Node> rewardInstructionText;
   std::vector<std::string> levelFailedEmoji;  // sprite keys; one is shown
@@ -22,7 +23,10 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
   /// Retry.
   void On_Next_Btn_Click();
   void On_FreeReward_Btn_Click();
+  /// Stores the 100 coins at once; shows them once the advert is gone.
   void Get_Level_Failed_Reward();
+  /// The coins arriving: the shower and the counter counting up.
+  void Show_Level_Failed_Reward();
   engine::Routine Play_Next_Game();
 
   // Own creation step: never registered, Inst() searches.

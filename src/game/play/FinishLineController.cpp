@@ -9,6 +9,7 @@
 #include "game/play/GamePlayScreen.h"
 #include "game/play/GemController.h"
 #include "game/play/Hazards.h"
+#include "game/play/LossReason.h"
 
 namespace game {
 
@@ -123,6 +124,7 @@ void FinishLineController::OnTriggerEnter(engine::Collider& other) {
   }
   for (auto& g : grid->allBalls)
     if (!g.IsEnable() && g.flags) g.flags->IsFailed = true;
+  RecordLoss(LossReason::GreyBall);
   world()->Destroy(n);
   GamePlayScreen::IsLevelComplete = false;
   if (gm) {

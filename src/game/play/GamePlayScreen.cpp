@@ -6,6 +6,8 @@
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
 #include "game/level/LevelDataManager.h"
+#include "game/play/LossReason.h"
+#include "game/play/RetryNudge.h"
 #include "game/play/TutorialController.h"
 
 namespace game {
@@ -17,6 +19,7 @@ GamePlayScreen::GamePlayScreen() {
   IsTutorialShow = false;
   IsOutOfBasket = false;
   IsComplete = false;
+  ClearLoss();
 }
 
 const engine::MethodTable* GamePlayScreen::Methods() const {
@@ -45,6 +48,7 @@ void GamePlayScreen::Start() {
   Invoke("StartHintAnimation", 5.0f);
   Show_Coin_Amount();
   if (auto* grid = GridManager::Inst()) grid->StartCoroutine(grid->Create_Grid());
+  node()->AddComponent<RetryNudge>()->retryBtn = retryBtn;
   if (gm) gm->Invoke("Show_Rate_Popup", 2.0f);
   if (challenge) {
     GameManager::stickMovesCount = LevelDataManager::levelData.ChallengeOption.Value;

@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/level/GridManager.h"
 #include "game/play/GamePlayScreen.h"
+#include "game/play/LossReason.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ void GemController::Is_Moving_Or_Not() {
          dz = static_cast<double>(_nowPos.z) - _lastPos.z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.01) {
     // Each check while the ball rests schedules it again; the first to run cancels the rest.
+    RecordLoss(LossReason::NoMovesLeft);
     if (auto* gm = GameManager::Inst()) gm->Invoke("Is_LevelFailed", 1.0f);
     return;
   }

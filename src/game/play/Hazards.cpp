@@ -12,6 +12,7 @@
 #include "game/play/BasketController.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/GemController.h"
+#include "game/play/LossReason.h"
 
 namespace game {
 
@@ -106,10 +107,12 @@ void BombController::OnCompleteScaling() {
           if (auto* rb = gem->rigidBody.get()) rb->SetConstraints(engine::RigidbodyConstraints::Rotation);
           gem->Add_Force_UpWard(-1000);
         }
+      RecordLoss(LossReason::Bomb);
       gm->Invoke("Is_LevelFailed", 2.5f);
     }
     if (_isCollideBasket && _isBasket.alive() && gm) {
       if (auto* basket = _isBasket->GetComponent<BasketController>()) basket->Add_Force_UpWard(0);
+      RecordLoss(LossReason::Bomb);
       gm->Invoke("Is_LevelFailed", 2.5f);
     }
     if (gm) {
@@ -170,7 +173,10 @@ void CheckColliderEnter::Catch(Node* other) {
   if (!other || other->destroyPending()) return;
   if (other->CompareTag("Ball")) {
     if (!GamePlayScreen::IsOutOfBasket)
-      if (auto* gm = GameManager::Inst()) gm->Invoke("Is_LevelFailed", 2.0f);
+      if (auto* gm = GameManager::Inst()) {
+        RecordLoss(LossReason::BallOut);
+        gm->Invoke("Is_LevelFailed", 2.0f);
+      }
     GamePlayScreen::IsOutOfBasket = true;
     world()->Destroy(other);
   } else if (other->CompareTag("Bomb") || other->CompareTag("Basket")) {

@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/RewardReveal.h"
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
 
@@ -36,10 +37,17 @@ void ShopPopUp::On_WatchAd_Click() {
 void ShopPopUp::Get_Reward_Watch_Ads() { PayReward(this); }
 
 void ShopPopUp::PayReward(ShopPopUp* shop) {
-  auto* gm = GameManager::Inst();
-  if (gm) gm->Make_Toast("200 Coins Earned!");
   GeneralDataManager::AddMyCoin(kAdReward);
-  if (shop) ShowBalance(shop->myTotalCoin.get());
+  // The toast and the shop's count wait until the advert is gone; the screen
+  // counters under the popup are written now, so a closed shop leaves none stale.
+  auto arrive = [self = engine::Ref<ShopPopUp>(shop)] {
+    if (auto* gm = GameManager::Inst()) gm->Make_Toast("200 Coins Earned!");
+    if (auto* s = self.get()) CountCoinsTo(s->myTotalCoin.get(), GeneralDataManager::MyCoin());
+  };
+  if (shop)
+    WhenRewardInView(*shop, arrive);
+  else
+    arrive();
   if (GameManager::ActiveScreen == Screens::GameScreen) {
     if (auto* screen = GamePlayScreen::Inst()) screen->Show_Coin_Amount();
   } else if (GameManager::ActiveScreen == Screens::HomeScreen) {

@@ -12,6 +12,7 @@
 #include "game/level/LevelDataManager.h"
 #include "game/play/FirstTips.h"
 #include "game/play/GamePlayScreen.h"
+#include "game/play/LossReason.h"
 #include "game/scene/MainScene.h"
 #include "game/promo/MoreGameAdManager.h"
 #include "game/promo/MoreGamesPopup.h"
@@ -27,6 +28,7 @@ void ResetGameStatics() {
   GamePlayScreen::IsTutorialShow = false;
   GamePlayScreen::IsOutOfBasket = false;
   GamePlayScreen::IsComplete = false;
+  ClearLoss();
   GeneralDataManager::IsQuiting = false;
   SecondaryAdsManager::IsSecondaryInterstitialLoad = false;
   SecondaryAdsManager::IsSecondaryRewardVideoLoad = false;

@@ -23,7 +23,9 @@ Node* LevelFailed(engine::World&, Node* parent) {
   p->coinPos = coinPos;
   p->levelNum = ui::Label(c.panel, "LevelNum", "Level  1", 60, pal::kInk, {0.5f, 0.5f}, {0, 390}, {760, 90});
   p->levelFailedEmoji = {"icon/emoji_sad_1", "icon/emoji_sad_2", "icon/emoji_sad_3"};
-  p->emojiImg = popup::Picture(c.panel, "Emoji", "icon/emoji_sad_1", {0.5f, 0.5f}, {0, 180}, {280, 280});
+  p->lossReasonTxt = ui::Label(c.panel, "LossReason", "", 44, pal::kInk, {0.5f, 0.5f}, {0, 318}, {780, 64}, false);
+  p->lossReasonTxt->bestFit = true;
+  p->emojiImg = popup::Picture(c.panel, "Emoji", "icon/emoji_sad_1", {0.5f, 0.5f}, {0, 150}, {230, 230});
   auto* hint = ui::Label(c.panel, "RewardInstruction", "Watch a video for free coins!", 46, pal::kInk, {0.5f, 0.5f},
                          {0, -20}, {760, 70}, false);
   hint->bestFit = true;
