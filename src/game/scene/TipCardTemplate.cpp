@@ -1,9 +1,12 @@
 // The first-time tip card: a dark card over the upper part of the level on a
 // light veil that takes every press, so the tap that dismisses it pulls no pin.
+// With colour symbols on, a row under the words shows the level's colours with
+// their symbols (FirstTips picks and places the chips).
 #include <cmath>
 
 #include "engine/Templates.h"
 #include "engine/ui/Animator.h"
+#include "game/play/BallColours.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/UtilityPopups.h"
@@ -32,6 +35,22 @@ Node* Build(engine::World&, Node* parent) {
   auto* body = ui::Label(panel, "Body", "", 44, pal::kWhite, {0.5f, 0.5f}, {0, -5}, {800, 230}, false);
   body->autoSize = false;
   auto* hint = ui::Label(panel, "TapTxt", "Tap to play", 38, {1, 1, 1, 0.7f}, {0.5f, 0}, {0, 50}, {600, 60}, false);
+
+  // One chip per ball colour, as balls look in play: a light rim, the colour, its symbol.
+  Node* marks = ui::Rect(panel, "Marks", {0.5f, 0}, {0.5f, 0}, {0, 140}, {800, 110});
+  for (const BallColour& b : kBallColours) {
+    Node* chip = ui::Rect(marks, std::string("Mark_") + b.name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 110});
+    Node* rim = ui::Rect(chip, "Rim", {0.5f, 1}, {0.5f, 1}, {0, -35}, {70, 70});
+    ui::AddImage(rim, pal::kWhite, 35, false);
+    Node* disc = ui::Rect(rim, "Ball", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+    ui::AddImage(disc, b.color, 30, false);
+    Node* symbol = ui::Rect(disc, "Symbol", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {38, 38});
+    ui::AddImage(symbol, pal::kInk, 0, false)->sprite = std::string("icon/mark-") + engine::ShapeMarkName(b.mark);
+    std::string name = b.name;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    ui::Label(chip, "Name", name, 28, pal::kWhite, {0.5f, 0}, {0, 14}, {120, 34}, false);
+  }
+  marks->SetActive(false);
 
   // Fades in; a tap is taken at once, the fade is only looks.
   auto* anim = root->AddComponent<engine::Animator>();
