@@ -27,15 +27,27 @@ engine::Color Over(engine::Color top, engine::Color below) {
 }
 
 engine::Color LegibleOutline(engine::Color text, engine::Color backdrop) {
-  engine::Color seen = Over(text, backdrop);
-  bool lightText = RelativeLuminance(seen) >= RelativeLuminance(backdrop);
-  engine::Color out = backdrop;
-  // Walk from the backdrop towards black (or white) until the text stands out.
-  for (int i = 1; i <= 20; ++i) {
-    float t = 0.05f * static_cast<float>(i);
-    float k = lightText ? 0.0f : 1.0f;
-    out = {backdrop.r + (k - backdrop.r) * t, backdrop.g + (k - backdrop.g) * t, backdrop.b + (k - backdrop.b) * t, 1};
-    if (ContrastRatio(seen, out) >= kOutlineContrast) break;
+  const engine::Color seen = Over(text, backdrop);
+  // From the backdrop towards black (or white), the first shade the text stands out from.
+  auto walk = [&](float towards, float* ratio) {
+    engine::Color out = backdrop;
+    for (int i = 1; i <= 20; ++i) {
+      float t = 0.05f * static_cast<float>(i);
+      out = {backdrop.r + (towards - backdrop.r) * t, backdrop.g + (towards - backdrop.g) * t,
+             backdrop.b + (towards - backdrop.b) * t, 1};
+      if (ContrastRatio(seen, out) >= kOutlineContrast) break;
+    }
+    *ratio = ContrastRatio(seen, out);
+    return out;
+  };
+  // Light text takes a darker rim, dark text a lighter one; where that cannot
+  // stand out (orange on a white panel), the other way round.
+  const bool lightText = RelativeLuminance(seen) >= RelativeLuminance(backdrop);
+  float first = 0, second = 0;
+  engine::Color out = walk(lightText ? 0.0f : 1.0f, &first);
+  if (first < kOutlineContrast) {
+    engine::Color other = walk(lightText ? 1.0f : 0.0f, &second);
+    if (second > first) out = other;
   }
   out.a = text.a;
   return out;

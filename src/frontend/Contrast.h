@@ -17,7 +17,7 @@ float ContrastRatio(engine::Color a, engine::Color b);
 engine::Color Over(engine::Color top, engine::Color below);
 /// The outline for text of colour `text` on the opaque `backdrop`: the backdrop
 /// darkened (light text) or lightened (dark text) until the text stands out from
-/// it by at least 4.5:1; alpha is the text's.
+/// it by at least 4.5:1, or the other way where that way cannot; alpha is the text's.
 engine::Color LegibleOutline(engine::Color text, engine::Color backdrop);
 /// Whether text of this colour over this backdrop needs an outline (below kMinContrast).
 bool NeedsOutline(engine::Color text, engine::Color backdrop);

@@ -24,7 +24,8 @@ float SdMark(engine::ShapeMark mark, float x, float y, float cx, float cy, float
   using engine::ShapeMark;
   switch (mark) {
     case ShapeMark::None: return 1e9f;
-    case ShapeMark::Circle: return SdCircle(x, y, cx, cy, r * 0.76f);
+    // A ring: a filled disc would read much like the diamond at ball size.
+    case ShapeMark::Circle: return std::abs(SdCircle(x, y, cx, cy, r * 0.6f)) - r * 0.22f;
     case ShapeMark::Square: return SdRoundBox(x, y, cx, cy, r * 0.6f, r * 0.6f, r * 0.1f);
     case ShapeMark::Diamond: return (std::abs(x - cx) + std::abs(y - cy) - r * 0.92f) * 0.70710678f;
     case ShapeMark::Triangle:
