@@ -1,8 +1,8 @@
 #pragma once
 // The colours a level gives its balls, each with the symbol that tells it
 // apart without colour, and the grey of a ball that has not shown its own yet.
-// The level generator draws from this table; the renderer and the contrast
-// tests read it.
+// The level generator draws from this table; the balls, the tip cards and the
+// contrast tests read it.
 #include <array>
 #include <cstddef>
 
