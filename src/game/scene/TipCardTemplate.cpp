@@ -56,8 +56,18 @@ Node* Build(engine::World&, Node* parent) {
   auto* anim = root->AddComponent<engine::Animator>();
   engine::Ref<engine::Image> veilRef(veil), cardRef(card);
   engine::Ref<engine::Text> titleRef(title), bodyRef(body), hintRef(hint);
-  auto pose = [veilRef, cardRef, titleRef, bodyRef, hintRef](float t) {
+  engine::Ref<Node> marksRef(marks);
+  auto pose = [veilRef, cardRef, titleRef, bodyRef, hintRef, marksRef](float t) {
     const float k = std::fmin(1.0f, t / kFadeIn);
+    // The chips are opaque: they fade in with the words.
+    if (Node* m = marksRef.get())
+      for (Node* chip : m->children())
+        for (Node* part : {chip->FindChild("Rim"), chip->FindChild("Name")}) {
+          if (!part) continue;
+          if (auto* x = part->GetComponent<engine::Text>()) x->color.a = k;
+          for (Node* n = part; n; n = n->children().empty() ? nullptr : n->children().front())
+            if (auto* img = n->GetComponent<engine::Image>()) img->color.a = k;
+        }
     if (auto* v = veilRef.get()) v->color.a = kVeilAlpha * k;
     if (auto* c = cardRef.get()) c->color.a = kPanelAlpha * k;
     if (auto* x = titleRef.get()) x->color.a = k;
