@@ -2,6 +2,7 @@
 // What the front end draws for a world node: a shape in the node's transform
 // (unit size, scaled by the node's world scale), and particle effects.
 // Rendering only reads these; the headless build draws nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,28 @@ enum class ShapeKind {
 /// Draw style hints the renderer uses to make a shape look like its object.
 enum class ShapeStyle { Plain, Ball, Bomb, Wall, Joint, Pin, Handle, Basket, Spikes, Hand, Marker };
 
+/// A symbol drawn upright over a ball, so colours can be told apart by shape too.
+enum class ShapeMark : std::uint8_t { None, Circle, Triangle, Square, Star, Cross, Diamond };
+/// Lower-case name of a symbol ("" for None): the interface shows it as the sprite "icon/mark-<name>".
+inline const char* ShapeMarkName(ShapeMark m) {
+  switch (m) {
+    case ShapeMark::None: return "";
+    case ShapeMark::Circle: return "circle";
+    case ShapeMark::Triangle: return "triangle";
+    case ShapeMark::Square: return "square";
+    case ShapeMark::Star: return "star";
+    case ShapeMark::Cross: return "cross";
+    case ShapeMark::Diamond: return "diamond";
+  }
+  return "";
+}
+
 class ShapeRenderer final : public Component {
  public:
   ShapeKind kind = ShapeKind::Box;
   ShapeStyle style = ShapeStyle::Plain;
   Color color{1, 1, 1, 1};
+  ShapeMark mark = ShapeMark::None;  // drawn on Ball shapes only
   std::vector<Vec2> polygon;  // for Polygon, local units
   std::string sprite;         // for Sprite
   bool visible = true;

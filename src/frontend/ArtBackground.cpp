@@ -12,7 +12,7 @@ namespace {
 // ends before the nearest corner, so the corners keep the exact colour.
 struct Glow {
   Glow(Rgba color, int w, int h)
-      : c(color), glow(Lighten(color, 0.16f)), fx(static_cast<float>(w) * 0.5f), fy(static_cast<float>(h) * 0.4f),
+      : c(color), glow(Lighten(color, kBackgroundGlow)), fx(static_cast<float>(w) * 0.5f), fy(static_cast<float>(h) * 0.4f),
         reach(0.97f * std::hypot(fx, fy * kSquash)) {}
   Rgba At(float x, float y) const {
     float dx = x - fx, dy = (y - fy) * kSquash;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Visual.h"
 #include "frontend/ShapeArt.h"
 
 struct SDL_Surface;
@@ -34,6 +35,8 @@ inline Rgba LitSphere(Rgba c, Sphere n, float gloss, float specStrength) {
 
 // turn: clockwise radians on screen (see Canvas). Sizes in pixels without the padding.
 Canvas Ball(Rgba c, int w, int h, float gloss, float specular, float turn);
+/// A play ball: the glossy ball inside a light rim, with the symbol upright over it.
+Canvas Gem(Rgba c, int w, int h, engine::ShapeMark mark);
 Canvas Bomb(Rgba c, int w, int h, float turn);
 Canvas Slab(Rgba c, int w, int h, float roundness, float turn);
 Canvas Rod(Rgba c, int w, int h, float turn);

@@ -1,5 +1,6 @@
 // Round looks: balls, bombs, handle knobs and grips, plain discs.
 #include "frontend/ArtPainters.h"
+#include "frontend/MarkArt.h"
 
 #include <array>
 #include <cmath>
@@ -23,6 +24,25 @@ Canvas Ball(Rgba c, int w, int h, float gloss, float specular, float turn) {
     col = Mix(col, Shade(c, 0.5f), 0.55f * Smooth(-1.6f, 0.0f, sd));
     out = WithAlpha(col, c.a);
     return cov;
+  });
+  return cv;
+}
+
+Canvas Gem(Rgba c, int w, int h, engine::ShapeMark mark) {
+  Canvas cv = Ball(c, w, h, 48, 0.85f, 0);
+  float cx = static_cast<float>(cv.frameWidth()) / 2, cy = static_cast<float>(cv.frameHeight()) / 2;
+  float r = static_cast<float>(std::min(w, h)) / 2;
+  float inner = r - GemRimWidth(r);
+  cv.Paint([&](float x, float y, Rgba& out) {
+    float sd = std::max(SdCircle(x, y, cx, cy, r), -SdCircle(x, y, cx, cy, inner));
+    out = kGemRim;
+    return Cover(sd);
+  });
+  if (mark == engine::ShapeMark::None) return cv;
+  float mr = inner * kMarkScale;
+  cv.Paint([&](float x, float y, Rgba& out) {
+    out = kMarkInk;
+    return Cover(SdMark(mark, x, y, cx, cy, mr));
   });
   return cv;
 }

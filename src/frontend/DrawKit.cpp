@@ -8,9 +8,9 @@ namespace frontend {
 namespace {
 Uint8 To8(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-ArtKey KeyOf(art::ArtKind kind, SDL_Color c, int w, int h, float turn) {
+ArtKey KeyOf(art::ArtKind kind, SDL_Color c, int w, int h, float turn, int variant) {
   ArtKey key;
-  key.kind = static_cast<int>(kind);
+  key.kind = static_cast<int>(kind) | (variant << 8);
   key.rgba = (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
              (static_cast<std::uint32_t>(c.b) << 8) | c.a;
   key.w = w;
@@ -72,14 +72,14 @@ SDL_Surface* PairOf(SDL_Surface* body, SDL_Surface* shadow) {
 }
 }  // namespace
 
-const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
+const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees, int variant) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   SDL_Color c = ToSdl(color);
-  ArtKey key = KeyOf(kind, c, w, h, turnDegrees);
+  ArtKey key = KeyOf(kind, c, w, h, turnDegrees, variant);
   if (const CachedTexture* t = shapes->Find(key)) return t;
   art::Rgba rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-  SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees);
+  SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees, variant);
   if (!surface || !CastsShadow(kind)) return shapes->Put(key, surface);
   SDL_Surface* shadow = ShadowOf(surface);
   SDL_Surface* pair = shadow ? PairOf(surface, shadow) : nullptr;
@@ -91,12 +91,13 @@ const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w,
   return shapes->PutPair(key, pair, {kPairBorder, kPairBorder, sw, sh}, {cellW + kPairBorder, kPairBorder, sw, sh});
 }
 
-const CachedTexture* DrawKit::Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees) {
+const CachedTexture* DrawKit::Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees,
+                                     int variant) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
-  ArtKey key = KeyOf(kind, ToSdl(color), w, h, turnDegrees);
+  ArtKey key = KeyOf(kind, ToSdl(color), w, h, turnDegrees, variant);
   if (const CachedTexture* t = shapes->FindSecond(key)) return t;
-  if (!CastsShadow(kind) || !Art(kind, color, w, h, turnDegrees)) return nullptr;
+  if (!CastsShadow(kind) || !Art(kind, color, w, h, turnDegrees, variant)) return nullptr;
   return shapes->FindSecond(key);
 }
 

@@ -24,11 +24,12 @@ struct DrawKit {
   bool software = false;     // the target is SDL's software renderer: copy on whole pixels
 
   /// The baked texture of kind/colour at w × h shape pixels, turned clockwise
-  /// by turnDegrees (cached).
-  const CachedTexture* Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
+  /// by turnDegrees, in the look's variant (cached).
+  const CachedTexture* Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0, int variant = 0);
   /// The drop shadow of that texture: black, kShadowAlpha of its opacity,
   /// baked with it (in the same texture) so copies need no colour modulation.
-  const CachedTexture* Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0);
+  const CachedTexture* Shadow(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees = 0,
+                              int variant = 0);
   static constexpr Uint8 kShadowAlpha = 58;
 };
 

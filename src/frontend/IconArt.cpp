@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "frontend/MarkArt.h"
 #include "frontend/PixelArt.h"
 
 namespace frontend::art {
@@ -241,6 +242,21 @@ void Video(Canvas& cv, float s) {
   }, kGlyph);
 }
 
+// A colour symbol alone, white so that the image's colour tints it.
+void MarkIcon(Canvas& cv, float s, engine::ShapeMark mark) {
+  FillFlat(cv, [&](float x, float y) { return SdMark(mark, x, y, s / 2, s / 2, s * 0.46f); }, {1, 1, 1, 1});
+}
+
+// The settings row of the colour symbols: three of them in a row.
+void Marks(Canvas& cv, float s) {
+  using engine::ShapeMark;
+  const ShapeMark row[3] = {ShapeMark::Triangle, ShapeMark::Circle, ShapeMark::Square};
+  for (int i = 0; i < 3; ++i) {
+    float cx = s * (0.19f + 0.31f * static_cast<float>(i));
+    FillFlat(cv, [&](float x, float y) { return SdMark(row[i], x, y, cx, s / 2, s * 0.16f); }, kGlyph);
+  }
+}
+
 const std::map<std::string, Painter, std::less<>>& Painters() {
   static const std::map<std::string, Painter, std::less<>> painters = {
       {"coin", Coin},
@@ -258,6 +274,13 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
       {"mail", Mail},
       {"lock", Lock},
       {"video", Video},
+      {"marks", Marks},
+      {"mark-circle", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Circle); }},
+      {"mark-triangle", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Triangle); }},
+      {"mark-square", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Square); }},
+      {"mark-star", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Star); }},
+      {"mark-cross", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Cross); }},
+      {"mark-diamond", [](Canvas& cv, float s) { MarkIcon(cv, s, engine::ShapeMark::Diamond); }},
   };
   return painters;
 }

@@ -56,6 +56,7 @@ void Renderer::Draw(engine::World& world) {
   UiPassStats u = DrawUi(world, kit);
   stats_.widgets = u.widgets;
   stats_.texts = u.texts;
+  stats_.outlines = u.outlines;
   stats_.cachedShapes = caches_->shapes.size();
   stats_.cachedTexts = caches_->texts.size();
   stats_.uploads = caches_->shapes.uploads() + caches_->texts.uploads();

@@ -23,6 +23,7 @@ struct RenderStats {
   int particles = 0;        // particles drawn
   int widgets = 0;          // UI images, sliders and texts drawn
   int texts = 0;            // of which texts
+  int outlines = 0;         // texts outlined to stand out from their backdrop
   std::size_t cachedShapes = 0;  // baked shape textures held
   std::size_t cachedTexts = 0;   // rendered strings held
   long uploads = 0;              // textures made (baked shapes, strings) since the renderer was

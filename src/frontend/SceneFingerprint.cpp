@@ -56,7 +56,7 @@ void AddComponent(Hasher& h, const engine::Component& c) {
   const std::type_info& t = typeid(c);
   if (t == typeid(engine::ShapeRenderer)) {
     const auto& s = static_cast<const engine::ShapeRenderer&>(c);
-    h.Add(s.kind), h.Add(s.style), h.Add(s.color), h.Add(s.visible), h.Add(s.sprite);
+    h.Add(s.kind), h.Add(s.style), h.Add(s.color), h.Add(s.visible), h.Add(s.sprite), h.Add(s.mark);
     h.Add(static_cast<int>(s.polygon.size()));
     for (const auto& p : s.polygon) h.Add(p);
   } else if (t == typeid(engine::ParticleSystem)) {

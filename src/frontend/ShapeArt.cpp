@@ -8,6 +8,7 @@ bool QuarterTurnSymmetric(ArtKind kind) {
   switch (kind) {
     case ArtKind::FlatDisc:
     case ArtKind::Ball:
+    case ArtKind::Gem:
     case ArtKind::Slab:
     case ArtKind::Pill:
     case ArtKind::Rod:
@@ -21,13 +22,14 @@ bool QuarterTurnSymmetric(ArtKind kind) {
 
 bool Padded(ArtKind kind) { return kind != ArtKind::Circle && kind != ArtKind::Background; }
 
-Canvas PaintShape(ArtKind kind, Rgba color, int w, int h, float turnDegrees) {
+Canvas PaintShape(ArtKind kind, Rgba color, int w, int h, float turnDegrees, int variant) {
   w = std::max(1, w);
   h = std::max(1, h);
   float turn = turnDegrees * 0.017453292f;
   switch (kind) {
     case ArtKind::FlatDisc: return Ellipse(w, h, 0, turn);
     case ArtKind::Ball: return Ball(color, w, h, 48, 0.85f, turn);
+    case ArtKind::Gem: return Gem(color, w, h, static_cast<engine::ShapeMark>(variant));
     case ArtKind::Bomb: return Bomb(color, w, h, turn);
     case ArtKind::Slab: return Slab(color, w, h, 0.55f, turn);
     case ArtKind::Pill: return Slab(color, w, h, 1.0f, turn);
@@ -43,9 +45,9 @@ Canvas PaintShape(ArtKind kind, Rgba color, int w, int h, float turnDegrees) {
   return Canvas(w, h);
 }
 
-SDL_Surface* BakeSurface(ArtKind kind, Rgba color, int w, int h, float turnDegrees) {
+SDL_Surface* BakeSurface(ArtKind kind, Rgba color, int w, int h, float turnDegrees, int variant) {
   if (kind == ArtKind::Background) return BackgroundSurface(color, std::max(1, w), std::max(1, h));
-  return PaintShape(kind, color, w, h, turnDegrees).ToSurface();
+  return PaintShape(kind, color, w, h, turnDegrees, variant).ToSurface();
 }
 
 }  // namespace frontend::art

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "frontend/Contrast.h"
 #include "frontend/Fonts.h"
 
 namespace frontend {
@@ -20,6 +22,29 @@ constexpr float kPressedShade = 0.8f;
 constexpr float kPressedScale = 0.96f;
 // Buttons that cannot be pressed are greyed and half transparent.
 constexpr float kDisabledShade = 0.78f, kDisabledAlpha = 0.5f;
+
+// How a node's image is drawn: darker while pressed, greyed when it cannot be pressed.
+struct ImageLook {
+  float shade = 1, alpha = 1;
+  bool pressed = false;
+};
+
+ImageLook LookOf(const engine::Node& n) {
+  ImageLook look;
+  if (auto* button = n.GetComponent<engine::Button>(); button && button->enabled()) {
+    if (!button->interactable) {
+      look.shade = kDisabledShade;
+      look.alpha = kDisabledAlpha;
+    } else if (button->pressed) {
+      look.shade = kPressedShade;
+      look.pressed = true;
+    }
+  }
+  return look;
+}
+
+// Outline of a label that needs one, pixels per pixel of font size.
+constexpr float kOutlineShare = 0.06f;
 
 // Render-only transform of pressed buttons: canvas point p → p * k + t.
 struct Press {
@@ -40,23 +65,16 @@ void FindCanvases(engine::Node* n, std::vector<std::pair<int, engine::Node*>>& o
 
 class UiDrawer {
  public:
-  explicit UiDrawer(DrawKit& kit)
-      : kit_(kit), sx_(static_cast<float>(kit.width) / engine::kCanvasWidth), sy_(static_cast<float>(kit.height) / engine::kCanvasHeight),
+  UiDrawer(DrawKit& kit, engine::Color scene)
+      : kit_(kit), scene_(scene), sx_(static_cast<float>(kit.width) / engine::kCanvasWidth), sy_(static_cast<float>(kit.height) / engine::kCanvasHeight),
         clip_{0, 0, kit.width, kit.height} {}
 
   void Tree(engine::Node* n, Press press) {
     if (!n->activeSelf()) return;
     if (auto* rt = n->GetComponent<engine::RectTransform>()) {
-      float shade = 1, alpha = 1;
-      if (auto* button = n->GetComponent<engine::Button>(); button && button->enabled()) {
-        if (!button->interactable) {
-          shade = kDisabledShade;
-          alpha = kDisabledAlpha;
-        } else if (button->pressed) {
-          shade = kPressedShade;
-          press = press.Then(kPressedScale, press.Apply(rt->CanvasRect()).Center());
-        }
-      }
+      const ImageLook look = LookOf(*n);
+      const float shade = look.shade, alpha = look.alpha;
+      if (look.pressed) press = press.Then(kPressedScale, press.Apply(rt->CanvasRect()).Center());
       engine::Rect canvas = press.Apply(rt->CanvasRect());
       engine::Vec2 size = rt->Size();
       // How much ancestors' scales (and presses) shrink or grow this node.
@@ -173,6 +191,21 @@ class UiDrawer {
     key += t.bold ? 'b' : 'r';
     key += std::to_string(pixelSize) + ':' + std::to_string(wrap) + ':' + std::to_string(static_cast<int>(t.alignment)) + ':' + t.text;
     const CachedTexture* tex = kit_.texts->Find(key);
+    // A label that does not stand out from what lies behind it (a white
+    // caption on a yellow button) gets a rim of that backdrop, darkened.
+    const engine::Color backdrop = BackdropOf(t.node());
+    const CachedTexture* outline = nullptr;
+    int outlinePx = 0;
+    if (!multiline && NeedsOutline(t.color, backdrop)) {
+      outlinePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * kOutlineShare)));
+      std::string okey = "o" + std::to_string(outlinePx) + key;
+      outline = kit_.texts->Find(okey);
+      if (!outline) {
+        TTF_SetFontOutline(font, outlinePx);
+        outline = kit_.texts->Put(okey, TTF_RenderUTF8_Blended(font, t.text.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_SetFontOutline(font, 0);
+      }
+    }
     if (!tex) {
       SDL_Color white{255, 255, 255, 255};
       SDL_Surface* s = nullptr;
@@ -189,14 +222,24 @@ class UiDrawer {
     }
     ++stats.widgets;
     ++stats.texts;
-    SDL_Color c = ToSdl(t.color);
-    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex->texture, c.a);
     float dw = static_cast<float>(tex->w) * scale, dh = static_cast<float>(tex->h) * scale;
     float x = px.x + (px.w - dw) / 2;
     if (t.alignment == engine::TextAlign::Left) x = px.x;
     if (t.alignment == engine::TextAlign::Right) x = px.x + px.w - dw;
     float y = px.y + (px.h - dh) / 2;
+    if (outline) {
+      ++stats.outlines;
+      SDL_Color oc = ToSdl(LegibleOutline(t.color, backdrop));
+      SDL_SetTextureColorMod(outline->texture, oc.r, oc.g, oc.b);
+      SDL_SetTextureAlphaMod(outline->texture, oc.a);
+      // Centred on the text: the outlined string is larger by the rim on each side.
+      float ow = static_cast<float>(outline->w) * scale, oh = static_cast<float>(outline->h) * scale;
+      SDL_FRect dst{x + (dw - ow) / 2, y + (dh - oh) / 2, ow, oh};
+      SDL_RenderCopyF(kit_.sdl, outline->texture, nullptr, &dst);
+    }
+    SDL_Color c = ToSdl(t.color);
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
     if (std::abs(scale - 1) < 1e-3f) {
       SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), tex->w, tex->h};
       SDL_RenderCopy(kit_.sdl, tex->texture, nullptr, &dst);
@@ -206,7 +249,12 @@ class UiDrawer {
     }
   }
 
+  // What a label is seen against: the images of its node and its ancestors,
+  // composited as drawn, over the scene behind the interface.
+  engine::Color BackdropOf(const engine::Node* n) const { return TextBackdrop(n, scene_); }
+
   DrawKit& kit_;
+  engine::Color scene_;
   float sx_, sy_;
   SDL_Rect clip_;  // the game area, or the innermost mask being drawn
 };
@@ -241,11 +289,32 @@ void FillRoundedRect(DrawKit& kit, SDL_FRect rect, float radius, SDL_Color color
   for (int i = 0; i < 4; ++i) SDL_RenderCopy(kit.sdl, t->texture, &src[i], &dst[i]);
 }
 
+engine::Color TextBackdrop(const engine::Node* n, engine::Color scene) {
+  std::vector<engine::Color> layers;  // nearest first
+  for (; n; n = n->parent()) {
+    if (!n->GetComponent<engine::RectTransform>()) break;
+    auto* img = n->GetComponent<engine::Image>();
+    if (!img || !img->enabled() || !img->sprite.empty()) continue;
+    const ImageLook look = LookOf(*n);
+    layers.push_back({img->color.r * look.shade, img->color.g * look.shade, img->color.b * look.shade, img->color.a * look.alpha});
+  }
+  engine::Color c{scene.r, scene.g, scene.b, 1};
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) c = Over(*it, c);
+  return c;
+}
+
+engine::Color SceneBehindUi(const engine::Camera* camera) {
+  engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.1f, 0.1f, 0.12f, 1};
+  // The glow's brightest: light labels are hardest to read there.
+  const float k = art::kBackgroundGlow;
+  return {bg.r + (1 - bg.r) * k, bg.g + (1 - bg.g) * k, bg.b + (1 - bg.b) * k, 1};
+}
+
 UiPassStats DrawUi(engine::World& world, DrawKit& kit) {
   std::vector<std::pair<int, engine::Node*>> canvases;
   for (engine::Node* root : world.roots()) FindCanvases(root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  UiDrawer drawer(kit);
+  UiDrawer drawer(kit, SceneBehindUi(world.FindObjectOfType<engine::Camera>()));
   for (auto& [order, node] : canvases) drawer.Tree(node, {});
   return drawer.stats;
 }

@@ -83,7 +83,7 @@ engine::Color StyleColor(const engine::ShapeRenderer& s) {
 // The baked look for a shape, or nullopt for shapes drawn as flat geometry.
 std::optional<ArtKind> ArtFor(const engine::ShapeRenderer& s) {
   switch (s.style) {
-    case ShapeStyle::Ball: return ArtKind::Ball;
+    case ShapeStyle::Ball: return ArtKind::Gem;
     case ShapeStyle::Bomb: return ArtKind::Bomb;
     case ShapeStyle::Wall: return s.kind == ShapeKind::Disc ? ArtKind::Ball : ArtKind::Slab;
     case ShapeStyle::Joint: return ArtKind::Pill;
@@ -151,14 +151,15 @@ class WorldDrawer {
       FillQuad(kit_.sdl, q, ToSdl(color));
       return true;
     }
-    bool round = s.kind == ShapeKind::Disc || *kind == ArtKind::Ball || *kind == ArtKind::Bomb || *kind == ArtKind::FlatDisc;
+    bool round = s.kind == ShapeKind::Disc || *kind == ArtKind::Ball || *kind == ArtKind::Gem || *kind == ArtKind::Bomb ||
+                 *kind == ArtKind::FlatDisc;
     if (round) {
       // A sphere looks round from every side: its size is its 3-D scale, not the
       // projection of an axis the ball's spin may have tipped out of the plane.
       float sx = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1] + m.m[0][2] * m.m[0][2]);
       float sy = std::sqrt(m.m[1][0] * m.m[1][0] + m.m[1][1] * m.m[1][1] + m.m[1][2] * m.m[1][2]);
       float d = std::max(sx, sy) * view_.ppu;
-      return DrawUpright(*kind, color, c, d, d);
+      return DrawUpright(*kind, color, c, d, d, *kind == ArtKind::Gem ? static_cast<int>(s.mark) : 0);
     }
     return DrawBox(*kind, color, c, ax, ay, w, h);
   }
@@ -196,16 +197,17 @@ class WorldDrawer {
   }
 
   // Balls and bombs keep their light from the upper left however they spin.
-  bool DrawUpright(ArtKind kind, engine::Color color, SDL_FPoint c, float w, float h) {
+  // variant: a Gem's symbol.
+  bool DrawUpright(ArtKind kind, engine::Color color, SDL_FPoint c, float w, float h, int variant) {
     int kw = std::max(1, static_cast<int>(std::lround(w))), kh = std::max(1, static_cast<int>(std::lround(h)));
     if (kind == ArtKind::Bomb) kh = kw = std::max(kw, kh);
     bool tinted = kind == ArtKind::FlatDisc;
-    const CachedTexture* t = kit_.Art(kind, tinted ? engine::Color{1, 1, 1, 1} : color, kw, kh);
+    const CachedTexture* t = kit_.Art(kind, tinted ? engine::Color{1, 1, 1, 1} : color, kw, kh, 0, variant);
     if (!t) return false;
     float sx = w / static_cast<float>(kw), sy = h / static_cast<float>(kh);
     if (kind == ArtKind::Bomb) sx = sy = std::max(w, h) / static_cast<float>(kw);
     if (!tinted)
-      if (const CachedTexture* sh = kit_.Shadow(kind, color, kw, kh)) CopyCentered(kit_, *sh, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, kOpaque);
+      if (const CachedTexture* sh = kit_.Shadow(kind, color, kw, kh, 0, variant)) CopyCentered(kit_, *sh, {c.x + shadow_.dx, c.y + shadow_.dy}, sx, sy, kOpaque);
     CopyCentered(kit_, *t, c, sx, sy, tinted ? ToSdl(color) : kOpaque);
     return true;
   }

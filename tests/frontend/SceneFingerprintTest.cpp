@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"shape colour", [](Scene& s) { s.shape->color = {1, 0, 0, 1}; }},
         Change{"shape style", [](Scene& s) { s.shape->style = engine::ShapeStyle::Joint; }},
         Change{"shape hidden", [](Scene& s) { s.shape->visible = false; }},
+        Change{"shape mark", [](Scene& s) { s.shape->mark = engine::ShapeMark::Star; }},
         Change{"shape sprite", [](Scene& s) { s.shape->sprite = "hand"; }},
         Change{"shape polygon", [](Scene& s) { s.shape->polygon.push_back({1, 1}); }},
         Change{"particles emitted", [](Scene& s) {

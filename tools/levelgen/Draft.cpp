@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/play/BallColours.h"
+
 namespace levelgen {
 
 float Length(V2 v) { return std::hypot(v.x, v.y); }
@@ -24,10 +26,12 @@ void Draft::Mirror() {
 }
 
 const std::vector<game::ColorData>& Palette() {
-  static const std::vector<game::ColorData> colours{
-      {0.95f, 0.30f, 0.35f, 1}, {0.30f, 0.60f, 0.95f, 1}, {0.98f, 0.80f, 0.20f, 1},
-      {0.35f, 0.85f, 0.45f, 1}, {0.75f, 0.45f, 0.95f, 1}, {1.00f, 0.55f, 0.20f, 1},
-  };
+  // The game's ball colours, in their table's order (each has its symbol there).
+  static const std::vector<game::ColorData> colours = [] {
+    std::vector<game::ColorData> out;
+    for (const game::BallColour& b : game::kBallColours) out.push_back({b.color.r, b.color.g, b.color.b, b.color.a});
+    return out;
+  }();
   return colours;
 }
 

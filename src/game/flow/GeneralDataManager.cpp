@@ -29,6 +29,7 @@ constexpr KeyInfo kKeys[] = {
     {TipBombSeen, Encoding::Integer, "0"},
     {TipSpikesSeen, Encoding::Integer, "0"},
     {TipChallengeSeen, Encoding::Integer, "0"},
+    {IsColorMarksOn, Encoding::Integer, "0"},
 };
 }  // namespace
 

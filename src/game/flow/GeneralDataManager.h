@@ -28,6 +28,8 @@ inline constexpr const char* TipGreyBallsSeen = "TipGreyBallsSeen";  // int 1/0,
 inline constexpr const char* TipBombSeen = "TipBombSeen";            // int 1/0, 0
 inline constexpr const char* TipSpikesSeen = "TipSpikesSeen";        // int 1/0, 0
 inline constexpr const char* TipChallengeSeen = "TipChallengeSeen";  // int 1/0, 0
+// Colour-blind play: a symbol on every coloured ball (PrefManager::IsColorMarksOn).
+inline constexpr const char* IsColorMarksOn = "IsColorMarksOn";  // int 1/0, 0
 
 enum class Encoding { Integer, Text };
 struct KeyInfo {

@@ -1,5 +1,6 @@
 #include "game/flow/PrefManager.h"
 
+#include "game/flow/GeneralDataManager.h"
 #include "platform/Services.h"
 
 namespace game {
@@ -20,5 +21,7 @@ void PrefManager::Clear() { Store().DeleteAll(); }
 bool PrefManager::HasKey(std::string_view key) { return Store().HasKey(key); }
 bool PrefManager::GetBool(std::string_view key, bool def) { return GetInt(key, def ? 1 : 0) == 1; }
 void PrefManager::SetBool(std::string_view key, bool val) { SetInt(key, val ? 1 : 0); }
+bool PrefManager::IsColorMarksOn() { return GetBool(keys::IsColorMarksOn, false); }
+void PrefManager::SetIsColorMarksOn(bool on) { SetBool(keys::IsColorMarksOn, on); }
 
 }  // namespace game

@@ -17,6 +17,11 @@ class PrefManager {
   /// True when the stored integer (or def as 1/0 when absent) equals 1.
   static bool GetBool(std::string_view key, bool def);
   static void SetBool(std::string_view key, bool val);
+
+  /// Colour-blind play: every coloured ball also carries its colour's symbol
+  /// (key "IsColorMarksOn", int 1/0, off when absent).
+  static bool IsColorMarksOn();
+  static void SetIsColorMarksOn(bool on);
 };
 
 }  // namespace game

@@ -8,8 +8,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/PrefManager.h"
 #include "game/level/GridManager.h"
 #include "game/level/LevelDataManager.h"
+#include "game/play/BallColours.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
@@ -18,6 +20,38 @@ namespace game {
 namespace {
 
 constexpr float kHighCardY = 380;
+// With colour symbols on, the card grows to hold their row; chips this far apart.
+constexpr float kMarksRowHeight = 120;
+constexpr float kChipPitch = 130;
+
+// Shows the chips of the colours the level's balls carry, centred in their row.
+void ShowMarks(engine::Node* panel, const ReadData& level) {
+  engine::Node* row = panel->FindChild("Marks");
+  if (!row) return;
+  std::vector<engine::Node*> shown;
+  for (const BallColour& b : kBallColours) {
+    engine::Node* chip = row->FindChild(std::string("Mark_") + b.name);
+    if (!chip) continue;
+    bool used = std::any_of(level.Balls.begin(), level.Balls.end(), [&](const BallData& ball) {
+      return MarkOf({ball.Color.r, ball.Color.g, ball.Color.b, 1}) == b.mark;
+    });
+    chip->SetActive(used);
+    if (used) shown.push_back(chip);
+  }
+  if (shown.empty()) return;
+  row->SetActive(true);
+  const float first = -0.5f * kChipPitch * static_cast<float>(shown.size() - 1);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (auto* rt = shown[i]->GetComponent<engine::RectTransform>())
+      rt->anchoredPosition.x = first + kChipPitch * static_cast<float>(i);
+  // The card grows downwards: its top, title and words stay where they were.
+  if (auto* rt = panel->GetComponent<engine::RectTransform>()) {
+    rt->sizeDelta.y += kMarksRowHeight;
+    rt->anchoredPosition.y -= kMarksRowHeight / 2;
+  }
+  if (engine::Node* body = panel->FindChild("Body"))
+    if (auto* rt = body->GetComponent<engine::RectTransform>()) rt->anchoredPosition.y += kMarksRowHeight / 2;
+}
 
 const char* KeyOf(Tip tip) {
   switch (tip) {
@@ -57,7 +91,7 @@ TipText TextOf(Tip tip, const ReadData& level) {
     }
     case Tip::GreyBalls:
       return {tip, KeyOf(tip), "GREY BALLS",
-              "A grey ball takes the colour of a coloured ball it touches. A grey ball in the basket loses the level."};
+              "A grey ball hides a colour of its own and shows it the first time it touches a coloured ball. A grey ball in the basket loses the level."};
     case Tip::Bomb:
       return {tip, KeyOf(tip), "BOMBS",
               "A ball that touches a bomb sets it off and is blown away. Get the bomb out of the level first."};
@@ -133,6 +167,7 @@ void FirstTips::ShowNext() {
     // under the title when they lie low. Canvas units from the screen's centre.
     if (PiecesLow(showing_, LevelDataManager::levelData))
       if (auto* rt = panel->GetComponent<engine::RectTransform>()) rt->anchoredPosition.y = kHighCardY;
+    if (PrefManager::IsColorMarksOn()) ShowMarks(panel, LevelDataManager::levelData);
   }
   engine::Ref<FirstTips> self(this);
   if (auto* b = card->GetComponent<engine::Button>())

@@ -4,7 +4,9 @@
 #include "engine/Templates.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PrefManager.h"
 #include "game/level/GridManager.h"
+#include "game/play/BallColours.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/LossReason.h"
 
@@ -34,6 +36,18 @@ void GemController::Set_Ball_Color(bool isShow, engine::Color myColor) {
   SetColor = myColor;
   if (isShow)
     if (auto* mr = meshRenderer.get()) mr->color = myColor;
+  ShowMark(PrefManager::IsColorMarksOn());
+}
+
+void GemController::ShowMark(bool marksOn) {
+  // A grey ball keeps its colour hidden, so its symbol too.
+  if (auto* mr = meshRenderer.get()) mr->mark = marksOn && IsEnable ? MarkOf(SetColor) : engine::ShapeMark::None;
+}
+
+void ShowColorMarks(bool marksOn) {
+  if (auto* grid = GridManager::Inst())
+    for (const auto& b : grid->allBalls)
+      if (GemController* gem = b.get()) gem->ShowMark(marksOn);
 }
 
 void GemController::Colour(const engine::Collision& c, bool firstTouch) {

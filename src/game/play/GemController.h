@@ -31,6 +31,8 @@ class GemController final : public SingletonComponent<GemController> {
   engine::Ref<engine::ShapeRenderer> meshRenderer;  // its colour is the material colour
 
   void Set_Ball_Color(bool isShow, engine::Color myColor);
+  /// The colour's symbol on the ball while it is coloured and marks are on.
+  void ShowMark(bool marksOn);
   /// A random push in the scene plane (z = forceZ), as one continuous force.
   void Add_Force_UpWard(float forceZ);
   /// One rest check (scheduled to repeat by a challenge pull).
@@ -48,6 +50,9 @@ class GemController final : public SingletonComponent<GemController> {
  private:
   void Colour(const engine::Collision& c, bool firstTouch);
 };
+
+/// Shows or hides the colour symbols on every live ball of the level.
+void ShowColorMarks(bool marksOn);
 
 /// The draw(draw(lo1, lo2), draw(hi1, hi2)) push factor, x 250.
 float PushComponent(int lo1, int lo2, int hi1, int hi2);

@@ -3,6 +3,8 @@
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/PrefManager.h"
+#include "game/play/GemController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/UrlEscape.h"
@@ -31,6 +33,7 @@ void OpenUrl(const std::string& url) {
 void SettingPopUp::Awake() {
   ShowSwitch(soundToggle.get(), sound.get(), SoundManager::IsSoundOn());
   ShowSwitch(vibrateToggle.get(), vibrate.get(), SoundManager::IsVibrationOn());
+  ShowSwitch(marksToggle.get(), marks.get(), PrefManager::IsColorMarksOn());
 }
 
 void SettingPopUp::ShowSwitch(engine::RectTransform* knob, engine::Image* track, bool isOn) {
@@ -60,6 +63,13 @@ void SettingPopUp::On_Sound_Button_Click() {
 void SettingPopUp::Vibration_Btn_Click() {
   SoundManager::SetIsVibrationOn(!SoundManager::IsVibrationOn());
   ShowSwitch(vibrateToggle.get(), vibrate.get(), SoundManager::IsVibrationOn());
+}
+
+void SettingPopUp::On_Color_Marks_Click() {
+  const bool on = !PrefManager::IsColorMarksOn();
+  PrefManager::SetIsColorMarksOn(on);
+  ShowSwitch(marksToggle.get(), marks.get(), on);
+  ShowColorMarks(on);
 }
 
 void SettingPopUp::On_Rate_Button_Click() {

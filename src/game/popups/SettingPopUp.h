@@ -1,6 +1,6 @@
 #pragma once
-// The settings popup: sound and vibration switches, and buttons to rate the
-// game, share it, write to support, read the privacy policy, and close.
+// The settings popup: sound, vibration and colour-symbol switches, and buttons
+// to rate the game, share it, write to support, read the privacy policy, and close.
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -15,6 +15,8 @@ class SettingPopUp final : public SingletonComponent<SettingPopUp> {
   engine::Ref<engine::RectTransform> soundToggle;    // knob of the sound switch
   engine::Ref<engine::Image> vibrate;                // track of the vibration switch
   engine::Ref<engine::Image> sound;                  // track of the sound switch
+  engine::Ref<engine::RectTransform> marksToggle;    // knob of the colour-symbol switch
+  engine::Ref<engine::Image> marks;                  // track of the colour-symbol switch
   engine::Color onColor{0.30f, 0.78f, 0.42f, 1};
   engine::Color offColor{0.66f, 0.67f, 0.71f, 1};
 
@@ -26,6 +28,8 @@ class SettingPopUp final : public SingletonComponent<SettingPopUp> {
   void On_Sound_Button_Click();
   /// Inverts IsVibrationOn; shows the vibration switch.
   void Vibration_Btn_Click();
+  /// Inverts IsColorMarksOn; shows the switch and the symbols on the balls in play.
+  void On_Color_Marks_Click();
   /// Knob at (35, 0) when on, (-35, 0) when off.
   void Set_Toggle_Pos(engine::RectTransform* toggle, bool isOn);
   /// Opens the store page (and remembers the rating when online).
@@ -45,7 +49,7 @@ class SettingPopUp final : public SingletonComponent<SettingPopUp> {
   /// The text Share_Game offers, with both store links.
   static std::string ShareText();
 
-  // Own creation step: shows both switches from the stored values (so it is never registered).
+  // Own creation step: shows the switches from the stored values (so it is never registered).
   void Awake() override;
   std::string_view TypeName() const override { return "SettingPopUp"; }
 

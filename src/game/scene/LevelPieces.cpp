@@ -10,6 +10,7 @@
 #include "game/play/Hazards.h"
 #include "game/play/StickController.h"
 #include "game/play/TutorialController.h"
+#include "game/play/BallColours.h"
 #include "game/scene/SceneKeys.h"
 
 namespace game::scene {
@@ -28,7 +29,6 @@ engine::ShapeRenderer* Shape(Node* n, engine::ShapeKind kind, engine::ShapeStyle
   return s;
 }
 
-constexpr engine::Color kGrey{0.62f, 0.63f, 0.66f, 1};
 // White asks the renderer for the style's own colour.
 constexpr engine::Color kStyleColour{1, 1, 1, 1};
 constexpr engine::Color kWall = kStyleColour;
@@ -45,7 +45,7 @@ Node* Gem(World& w, Node* parent) {
   col->friction = 0.4f;
   auto* gem = n->AddComponent<GemController>();
   gem->rigidBody = body;
-  gem->meshRenderer = Shape(n, engine::ShapeKind::Disc, engine::ShapeStyle::Ball, kGrey);
+  gem->meshRenderer = Shape(n, engine::ShapeKind::Disc, engine::ShapeStyle::Ball, kGreyBall);
   return n;
 }
 

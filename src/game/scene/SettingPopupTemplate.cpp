@@ -1,4 +1,5 @@
-// The settings popup: two switches above four service buttons.
+// The settings popup: three switches above four service buttons; the close
+// button has a band of its own under the title, clear of the rows.
 #include "engine/Templates.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Navigation.h"
@@ -28,7 +29,7 @@ Switch SwitchRow(Node* panel, const std::string& name, const std::string& captio
   Node* row = ui::Rect(panel, name + "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {780, 130});
   ui::AddImage(row, {0.13f, 0.15f, 0.22f, 0.06f}, 40, false);
   popup::Picture(row, name + "Icon", sprite, {0, 0.5f}, {75, 0}, {84, 84})->color = pal::kBlue;
-  auto* label = ui::Label(row, name + "Caption", caption, 54, pal::kInk, {0, 0.5f}, {300, 0}, {300, 90});
+  auto* label = ui::Label(row, name + "Caption", caption, 54, pal::kInk, {0, 0.5f}, {345, 0}, {390, 90});
   label->alignment = engine::TextAlign::Left;
   label->bestFit = true;
 
@@ -56,7 +57,7 @@ Node* Build(engine::World&, Node* parent) {
   popup::Look look;
   look.name = "SettingPopUp";
   look.title = "SETTINGS";
-  look.panelSize = {900, 960};
+  look.panelSize = {900, 1120};
   look.closeOnBackdrop = true;
   popup::Chrome chrome = popup::Make(parent, look);
   Node* panel = chrome.panel;
@@ -68,21 +69,26 @@ Node* Build(engine::World&, Node* parent) {
     };
   };
 
-  Switch sound = SwitchRow(panel, "Sound", "SOUND", "icon/sound", 255, call(&SettingPopUp::On_Sound_Button_Click));
+  // The rows start below the close button (panel top 560, the button 355..465).
+  Switch sound = SwitchRow(panel, "Sound", "SOUND", "icon/sound", 265, call(&SettingPopUp::On_Sound_Button_Click));
   Switch vibration =
-      SwitchRow(panel, "Vibration", "VIBRATION", "icon/vibrate", 100, call(&SettingPopUp::Vibration_Btn_Click));
+      SwitchRow(panel, "Vibration", "VIBRATION", "icon/vibrate", 120, call(&SettingPopUp::Vibration_Btn_Click));
+  Switch marks =
+      SwitchRow(panel, "ColorMarks", "COLOUR-BLIND", "icon/marks", -25, call(&SettingPopUp::On_Color_Marks_Click));
   settings->soundToggle = sound.knob;
   settings->sound = sound.track;
   settings->vibrateToggle = vibration.knob;
   settings->vibrate = vibration.track;
+  settings->marksToggle = marks.knob;
+  settings->marks = marks.track;
 
-  ServiceButton(panel, "RateBtn", "RATE US", "icon/star", pal::kGreen, {-200, -90},
+  ServiceButton(panel, "RateBtn", "RATE US", "icon/star", pal::kGreen, {-200, -190},
                 call(&SettingPopUp::On_Rate_Button_Click));
-  ServiceButton(panel, "ShareBtn", "SHARE", "icon/share", pal::kBlue, {200, -90},
+  ServiceButton(panel, "ShareBtn", "SHARE", "icon/share", pal::kBlue, {200, -190},
                 call(&SettingPopUp::On_Share_Button_Click));
-  ServiceButton(panel, "ContactBtn", "CONTACT", "icon/mail", pal::kBlue, {-200, -250},
+  ServiceButton(panel, "ContactBtn", "CONTACT", "icon/mail", pal::kBlue, {-200, -350},
                 call(&SettingPopUp::On_Contact_Button_Click));
-  ServiceButton(panel, "PrivacyBtn", "PRIVACY", "icon/lock", pal::kGreen, {200, -250},
+  ServiceButton(panel, "PrivacyBtn", "PRIVACY", "icon/lock", pal::kGreen, {200, -350},
                 call(&SettingPopUp::On_Privacy_Button_Click));
 
   const auto& app = platform::Get().appInfo;

@@ -1,9 +1,12 @@
 // The first-time tip card: a dark card over the upper part of the level on a
 // light veil that takes every press, so the tap that dismisses it pulls no pin.
+// With colour symbols on, a row under the words shows the level's colours with
+// their symbols (FirstTips picks and places the chips).
 #include <cmath>
 
 #include "engine/Templates.h"
 #include "engine/ui/Animator.h"
+#include "game/play/BallColours.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/UtilityPopups.h"
@@ -33,12 +36,38 @@ Node* Build(engine::World&, Node* parent) {
   body->autoSize = false;
   auto* hint = ui::Label(panel, "TapTxt", "Tap to play", 38, {1, 1, 1, 0.7f}, {0.5f, 0}, {0, 50}, {600, 60}, false);
 
+  // One chip per ball colour, as balls look in play: a light rim, the colour, its symbol.
+  Node* marks = ui::Rect(panel, "Marks", {0.5f, 0}, {0.5f, 0}, {0, 140}, {800, 110});
+  for (const BallColour& b : kBallColours) {
+    Node* chip = ui::Rect(marks, std::string("Mark_") + b.name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 110});
+    Node* rim = ui::Rect(chip, "Rim", {0.5f, 1}, {0.5f, 1}, {0, -35}, {70, 70});
+    ui::AddImage(rim, pal::kWhite, 35, false);
+    Node* disc = ui::Rect(rim, "Ball", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+    ui::AddImage(disc, b.color, 30, false);
+    Node* symbol = ui::Rect(disc, "Symbol", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {38, 38});
+    ui::AddImage(symbol, pal::kInk, 0, false)->sprite = std::string("icon/mark-") + engine::ShapeMarkName(b.mark);
+    std::string name = b.name;
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    ui::Label(chip, "Name", name, 28, pal::kWhite, {0.5f, 0}, {0, 14}, {120, 34}, false);
+  }
+  marks->SetActive(false);
+
   // Fades in; a tap is taken at once, the fade is only looks.
   auto* anim = root->AddComponent<engine::Animator>();
   engine::Ref<engine::Image> veilRef(veil), cardRef(card);
   engine::Ref<engine::Text> titleRef(title), bodyRef(body), hintRef(hint);
-  auto pose = [veilRef, cardRef, titleRef, bodyRef, hintRef](float t) {
+  engine::Ref<Node> marksRef(marks);
+  auto pose = [veilRef, cardRef, titleRef, bodyRef, hintRef, marksRef](float t) {
     const float k = std::fmin(1.0f, t / kFadeIn);
+    // The chips are opaque: they fade in with the words.
+    if (Node* m = marksRef.get())
+      for (Node* chip : m->children())
+        for (Node* part : {chip->FindChild("Rim"), chip->FindChild("Name")}) {
+          if (!part) continue;
+          if (auto* x = part->GetComponent<engine::Text>()) x->color.a = k;
+          for (Node* n = part; n; n = n->children().empty() ? nullptr : n->children().front())
+            if (auto* img = n->GetComponent<engine::Image>()) img->color.a = k;
+        }
     if (auto* v = veilRef.get()) v->color.a = kVeilAlpha * k;
     if (auto* c = cardRef.get()) c->color.a = kPanelAlpha * k;
     if (auto* x = titleRef.get()) x->color.a = k;

@@ -7,11 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/PrefManager.h"
 #include "game/level/LevelParser.h"
 #include "game/play/FirstTips.h"
 #include "game/play/StickController.h"
 #include "game/scene/PlayerInput.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -172,6 +174,52 @@ TEST_F(FirstTips, TheCardLeavesThePiecesItExplainsInSight) {
     return rt ? rt->CanvasRect().Center().y : -1.0f;
   };
   EXPECT_GT(panelY({.spikes = true}), panelY({.grey = true}) + 300);
+}
+
+// With colour symbols on, the card shows a chip for each colour the level's
+// balls carry (red, blue and yellow in the fixture), side by side under the
+// words; the card grows downwards, so its top stays where it was. Off: no chips.
+TEST_F(FirstTips, WithColourSymbolsOnTheCardShowsTheLevelsColours) {
+  struct Seen {
+    bool rowShown = false;
+    std::vector<std::string> chips;
+    std::vector<float> chipX;
+    float panelTop = 0, bodyBottom = 0, rowTop = 0;
+  };
+  auto look = [&](bool marksOn) {
+    ServicesScope fresh;
+    game::PrefManager::SetIsColorMarksOn(marksOn);
+    auto level = Open({.grey = true});
+    Seen seen;
+    engine::Node* card = Card(*level);
+    engine::Node* panel = card ? card->FindChild("Panel") : nullptr;
+    engine::Node* row = panel ? panel->FindChild("Marks") : nullptr;
+    EXPECT_NE(row, nullptr);
+    if (!row) return seen;
+    seen.rowShown = row->activeSelf();
+    for (engine::Node* chip : row->children())
+      if (chip->activeSelf()) {
+        seen.chips.push_back(chip->name());
+        seen.chipX.push_back(chip->GetComponent<engine::RectTransform>()->CanvasRect().Center().x);
+      }
+    const engine::Rect p = panel->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect b = panel->FindChild("Body")->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect r = row->GetComponent<engine::RectTransform>()->CanvasRect();
+    seen.panelTop = p.y + p.h;
+    seen.bodyBottom = b.y;
+    seen.rowTop = r.y + r.h;
+    return seen;
+  };
+  const Seen off = look(false), on = look(true);
+  EXPECT_FALSE(off.rowShown);
+  EXPECT_TRUE(on.rowShown);
+  EXPECT_EQ(on.chips, (std::vector<std::string>{"Mark_red", "Mark_blue", "Mark_yellow"}));
+  ASSERT_EQ(on.chipX.size(), 3u);
+  EXPECT_LT(on.chipX[0] + 100, on.chipX[1]);
+  EXPECT_LT(on.chipX[1] + 100, on.chipX[2]);
+  EXPECT_NEAR(on.chipX[1], on.chipX[0] / 2 + on.chipX[2] / 2, 1) << "centred";
+  EXPECT_FLOAT_EQ(on.panelTop, off.panelTop);
+  EXPECT_LE(on.rowTop, on.bodyBottom + 10) << "the chips keep under the words";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PopupTestSupport.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/flow/PrefManager.h"
+#include "game/level/GridManager.h"
+#include "game/play/BallColours.h"
+#include "game/play/GemController.h"
 #include "game/popups/SettingPopUp.h"
 #include "game/popups/ToastController.h"
 
@@ -68,6 +74,43 @@ TEST_F(SettingPopUpTest, OpensInStepWithTheStoredSwitches) {
   EXPECT_TRUE(SameColor(s->sound->color, s->offColor));
   EXPECT_FLOAT_EQ(KnobX(s->vibrateToggle), 35);
   EXPECT_TRUE(SameColor(s->vibrate->color, s->onColor));
+}
+
+// Colour symbols: off on a fresh install, each press flips and stores the key
+// (and nothing else), the popup opens in step with it, and balls in play follow.
+TEST_F(SettingPopUpTest, ColourSymbolSwitchIsOffByDefaultFlipsAndPersists) {
+  EXPECT_FALSE(store->HasKey(keys::IsColorMarksOn));
+  EXPECT_FALSE(PrefManager::IsColorMarksOn());
+  EnterLevel();
+  auto marksShown = [] {
+    int marked = 0, coloured = 0;
+    for (const auto& b : GridManager::Inst()->allBalls)
+      if (GemController* gem = b.get(); gem && gem->IsEnable) {
+        ++coloured;
+        if (gem->meshRenderer->mark == MarkOf(gem->SetColor) && gem->meshRenderer->mark != engine::ShapeMark::None)
+          ++marked;
+      }
+    EXPECT_GT(coloured, 0);
+    return marked == coloured ? 1 : marked == 0 ? 0 : -1;  // -1: some balls only
+  };
+  EXPECT_EQ(marksShown(), 0);
+
+  for (bool expectOn : {true, false, true}) {
+    SCOPED_TRACE(expectOn ? "to on" : "to off");
+    Open(Popups::Setting);
+    SettingPopUp* s = Settings();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(KnobX(s->marksToggle), expectOn ? -35 : 35) << "opens showing the stored value";
+    Click("ColorMarksSwitch");
+    EXPECT_EQ(store->Get(keys::IsColorMarksOn).integer, expectOn ? 1 : 0);
+    EXPECT_EQ(PrefManager::IsColorMarksOn(), expectOn);
+    EXPECT_FLOAT_EQ(KnobX(s->marksToggle), expectOn ? 35 : -35);
+    EXPECT_TRUE(SameColor(s->marks->color, expectOn ? s->onColor : s->offColor));
+    for (const char* key : {keys::IsSoundOn, keys::IsMusicOn, keys::IsVibrationOn}) EXPECT_TRUE(ReadSwitch(key)) << key;
+    EXPECT_EQ(marksShown(), expectOn ? 1 : 0);
+    gm->HidePopUp(Popup());
+    Frames(1);
+  }
 }
 
 TEST_F(SettingPopUpTest, RateOpensTheStorePageAndRemembersTheRating) {
@@ -154,6 +197,28 @@ TEST_F(SettingPopUpTest, CloseButtonClosesIt) {
   Frames(1);
   EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
   EXPECT_EQ(Popup(), nullptr);
+}
+
+// The close button keeps to a place of its own: it covers no row, button,
+// label or the title ribbon of the panel.
+TEST_F(SettingPopUpTest, CloseButtonSitsOverNoContent) {
+  Open(Popups::Setting);
+  Node* close = Find("CloseBtn");
+  Node* panel = close->parent();
+  const engine::Rect c = close->GetComponent<engine::RectTransform>()->CanvasRect();
+  int seen = 0;
+  std::function<void(Node*)> visit = [&](Node* n) {
+    if (n == close || !n->activeSelf()) return;
+    if (n != panel && (n->GetComponent<engine::Image>() || n->GetComponent<engine::Text>())) {
+      ++seen;
+      const engine::Rect r = n->GetComponent<engine::RectTransform>()->CanvasRect();
+      const bool overlap = c.x < r.x + r.w && r.x < c.x + c.w && c.y < r.y + r.h && r.y < c.y + c.h;
+      EXPECT_FALSE(overlap) << n->name() << " lies under the close button";
+    }
+    for (Node* child : n->children()) visit(child);
+  };
+  visit(panel);
+  EXPECT_GT(seen, 20);
 }
 
 }  // namespace
