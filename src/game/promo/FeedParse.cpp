@@ -61,4 +61,25 @@ FeedRecords ParseFeed(std::string_view saved) {
   return out;
 }
 
+std::string FeedProblem(std::string_view text) {
+  if (text.size() > kMaxFeedBytes) return "larger than " + std::to_string(kMaxFeedBytes) + " bytes";
+  std::string error;
+  // The parse is strict: text after the value is an error.
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonBounded(text, &error);
+  if (!parsed) return "not JSON (" + error + ")";
+  if (!parsed->is_object()) return "not a JSON object";
+  const auto url = parsed->find("url");
+  if (url == parsed->end() || !url->is_string()) return "no text \"url\"";
+  const auto entries = parsed->find("list");
+  if (entries == parsed->end() || !entries->is_array()) return "no \"list\" array";
+  std::string ignored;
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const nlohmann::json& entry = (*entries)[i];
+    const bool whole = entry.is_object() && ReadText(entry, "nm", ignored) && ReadText(entry, "ds", ignored) &&
+                       ReadText(entry, "ic", ignored) && ReadText(entry, "id", ignored);
+    if (!whole) return "entry " + std::to_string(i) + " is not a game with nm, ds, ic and id";
+  }
+  return "";
+}
+
 }  // namespace game
