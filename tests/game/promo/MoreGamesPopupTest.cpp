@@ -219,19 +219,23 @@ TEST_F(MoreGamesPopupTest, AFailedIconIsLeftForTheDayAndAskedForTheNext) {
   // A picture too large to decode, and one the server does not have.
   CacheFeed({"huge", "gone"});
   BootAndSettle();
-  auto openAndSettle = [&] {
+  const int tries = 2 * MoreGamesAndViewItemController::kIconAttempts;
+  // Opens the list, waits for `requests` icon requests in all, then lets 10 s
+  // more of game time pass (longer than every pause) to see that no more come.
+  auto openAndSettle = [&](int requests) {
     auto* popup = Open();
-    // Long enough for every try and pause (1 + 2 + 4 s) to run out.
-    for (int i = 0; i < 600; ++i) {
+    EXPECT_TRUE(FramesUntil([&] { return iconRequests >= requests && http->InFlight() == 0; }));
+    for (int i = 0; i < 500; ++i) {
       world().Tick(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the cache's thread gets its turn
       if (http->InFlight() > 0) {
         EXPECT_TRUE(FramesUntil([&] { return http->InFlight() == 0; }));
       }
     }
+    EXPECT_EQ(iconRequests, requests);
     return popup;
   };
-  auto* popup = openAndSettle();
-  EXPECT_EQ(iconRequests, 2 * MoreGamesAndViewItemController::kIconAttempts);
+  auto* popup = openAndSettle(tries);
   EXPECT_EQ(decoder.calls, 0);  // the huge one was refused from its header every time
   for (auto* row : Rows(popup)) EXPECT_TRUE(row->gameIcon->sprite.empty());
   popup->CloseThisPopup();
@@ -239,15 +243,13 @@ TEST_F(MoreGamesPopupTest, AFailedIconIsLeftForTheDayAndAskedForTheNext) {
 
   // The same day, on every opening: not asked for again.
   for (int opening = 0; opening < 2; ++opening) {
-    popup = openAndSettle();
-    EXPECT_EQ(iconRequests, 2 * MoreGamesAndViewItemController::kIconAttempts);
+    popup = openAndSettle(tries);
     popup->CloseThisPopup();
     Frames(1);
   }
   // The next day they are tried again.
   clock.AdvanceSeconds(86400);
-  openAndSettle();
-  EXPECT_EQ(iconRequests, 4 * MoreGamesAndViewItemController::kIconAttempts);
+  openAndSettle(2 * tries);
 }
 
 TEST_F(MoreGamesPopupTest, HostileIconNamesStayInsideTheCacheFolder) {
