@@ -139,6 +139,7 @@ class DiskImageCache final : public ImageCache {
   }
 
   void Pump() override { worker_.Pump(); }
+  int Pending() const override { return worker_.Pending(); }
 
  private:
   struct Job {

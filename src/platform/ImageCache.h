@@ -75,6 +75,8 @@ class ImageCache {
   virtual void Load(ImageLoadRequest request, ImageCallback done) = 0;
   /// Hands back finished checks and decodes (the frame's asset step). Main thread.
   virtual void Pump() {}
+  /// Checks and decodes started and not yet handed back (downloads not counted).
+  virtual int Pending() const { return 0; }
 };
 
 /// The name a file is stored under for a wanted name: an ordinary name (1 to

@@ -16,10 +16,15 @@ struct FeedRecords {
   std::vector<AdGamesDetail> games;  // whole entries, in feed order
 };
 
-/// The most feed text that is read or kept (the HTTP client's body cap).
-inline constexpr std::size_t kMaxFeedBytes = std::size_t{1} << 20;
+/// The most feed text that is kept or read. A real feed is a few kilobytes; the
+/// bound keeps each parse (on the main thread) to a few milliseconds.
+inline constexpr std::size_t kMaxFeedBytes = std::size_t{64} << 10;
 
-/// Reads a feed; an empty list at worst.
+/// The most games listed; a feed with more is cut to its first ones (each row
+/// is a frame's work and an icon download).
+inline constexpr std::size_t kMaxFeedGames = 100;
+
+/// Reads a feed; an empty list at worst, at most kMaxFeedGames games.
 FeedRecords ParseFeed(std::string_view text);
 
 /// "" when text reads as a feed, else why not: at most kMaxFeedBytes, one JSON

@@ -2,6 +2,7 @@
 #include "PromoTestSupport.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/popups/ToastController.h"
+#include "game/promo/FeedParse.h"
 
 using namespace game;
 using promotest::Feed;
@@ -60,6 +61,7 @@ TEST_F(MoreGamesFeedTest, WhenTheServiceIsAskedAgain) {
       {"no url", R"({"list":[{"nm":"a","ds":"b","ic":"c","id":"d"}]})", false, 1, 2, 3},
       {"list not an array", R"({"url":"u","list":{"nm":"a"}})", false, 1, 2, 3},
       {"an entry lacks a member", R"({"url":"u","list":[{"nm":"a","ds":"b","ic":"c"}]})", false, 1, 2, 3},
+      {"larger than a feed may be", Feed(IconBase(), {std::string(kMaxFeedBytes, 'a')}), false, 1, 2, 3},
       {"nesting too deep", R"({"url":"u","list":[)" + std::string(200, '[') + std::string(200, ']') + "]}", false, 1,
        2, 3},
   };
@@ -191,8 +193,11 @@ TEST_F(MoreGamesFeedTest, ProcessJsonReadsWhatItCanOfAnyCachedText) {
     std::size_t games;
     std::string url;
   };
+  std::vector<std::string> many;
+  for (int i = 0; i < 150; ++i) many.push_back("g" + std::to_string(i));
   const Case cases[] = {
       {"nothing cached", "", 0, "<unchanged>"},
+      {"more games than are listed", Feed(IconBase(), many), kMaxFeedGames, IconBase()},
       {"not JSON", "<html>oops</html>", 0, "<unchanged>"},
       {"truncated", R"({"url":"u","list":[{"nm":"a")", 0, "<unchanged>"},
       {"an array", "[1,2]", 0, "<unchanged>"},
