@@ -49,6 +49,10 @@ FeedRecords ParseFeed(std::string_view saved) {
   }
   int skipped = 0;
   for (const auto& entry : *entries) {
+    if (list.size() == kMaxFeedGames) {
+      platform::LogWarning(kSub, "the feed lists more than " + std::to_string(kMaxFeedGames) + " games; the rest left out");
+      break;
+    }
     AdGamesDetail d;
     if (entry.is_object() && ReadText(entry, "nm", d.GameName) && ReadText(entry, "ds", d.GameDescription) &&
         ReadText(entry, "ic", d.IconImageLink) && ReadText(entry, "id", d.GameID)) {
