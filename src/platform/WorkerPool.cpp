@@ -235,7 +235,13 @@ void BackgroundWorker::Run() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    auto then = job ? job() : std::function<void()>{};
+    std::function<void()> then;
+    try {
+      if (job) then = job();
+    } catch (const std::exception& e) {
+      // Told on the main thread: log sinks are not for other threads.
+      then = [what = std::string(e.what())] { LogWarning("POOL", "a background job failed: " + what); };
+    }
     std::lock_guard lock(mutex_);
     done_.push_back(std::move(then));
   }

@@ -1,7 +1,10 @@
 #pragma once
-// Runs tasks in fork()ed worker processes (the game code keeps its state in
-// globals, so one simulation at a time per process). Tasks are handed out one
-// by one as workers finish; results come back as text, in completion order.
+// Work away from the caller. RunPool and RunPoolWithLimit run batch tasks in
+// fork()ed worker processes (the game code keeps its state in globals, so one
+// simulation at a time per process): tasks are handed out one by one as
+// workers finish; results come back as text, in completion order.
+// BackgroundWorker runs the frame loop's heavy steps on one thread of this
+// process and hands their results back in the frame.
 #include <condition_variable>
 #include <deque>
 #include <functional>
