@@ -1,6 +1,8 @@
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <regex>
+#include <thread>
 
 #include "AdScreenPictures.h"
 #include "Commands.h"
@@ -145,6 +147,11 @@ Runner AddRenderCommand(CLI::App& root) {
       gm->Show_Popup(popup, true);
       // Past the opening animation, the gift-box fill and the input blocker.
       world.RunFor(2.5f);
+      // Cached icons are checked on the cache's thread: the picture waits for them.
+      for (int i = 0; i < 1000 && platform::Get().images->Pending() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        world.Tick(engine::kHeadlessFrameTime);
+      }
     }
     if (!toast->empty()) {
       gm->Make_Toast(*toast);

@@ -23,7 +23,7 @@ std::string Feed(int games) {
     list += R"({"nm":"Game )" + n + R"(","ds":"A puzzle about )" + n + R"(","ic":"icon)" + n +
             R"(.png","id":"com.example.game)" + n + R"("})";
   }
-  return R"({"url":"https://icons.example/","list":[)" + list + "]}";
+  return R"({"url":"http://127.0.0.1:9/","list":[)" + list + "]}";
 }
 
 // Every icon arrives at once, as from files already cached.

@@ -1,18 +1,21 @@
-// The disk image cache. Downloads go through the HTTP client; the bytes are
-// checked and written on the main thread when the client hands them back.
+// The disk image cache. Downloads go through the HTTP client; reading a cached
+// file, checking the header, decoding and writing happen on the background
+// worker, and the result is handed back on the main thread in Pump.
 #include "platform/ImageCache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "platform/ImageHeader.h"
 #include "platform/Log.h"
+#include "platform/WorkerPool.h"
 
 namespace platform {
 namespace {
@@ -37,21 +40,37 @@ std::uint64_t Fnv1a64(std::string_view bytes) {
   return h;
 }
 
-// A regular file that is not a link (a link could point anywhere).
-bool IsPlainFile(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() == fs::file_type::regular;
-}
-
-std::optional<std::string> ReadFile(const fs::path& p, std::size_t maxBytes) {
-  std::error_code ec;
-  const auto size = fs::file_size(p, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// A regular file of at most maxBytes, opened without following a link and
+// without blocking on a FIFO; the size is checked on the open file, and a file
+// that grows past the cap while it is read is refused too.
+// (A file-reading helper of its own: the platform's shared bounded reader can
+// take its place.)
+std::optional<std::string> ReadBoundedFile(const fs::path& p, std::size_t maxBytes) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+      static_cast<std::uintmax_t>(st.st_size) <= maxBytes) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+        ok = false;
+        break;
+      }
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (ok) out = std::move(bytes);
+  }
+  ::close(fd);
+  return out;
 }
 
 // Writes through a fresh temporary file in the same folder, then renames it
@@ -74,68 +93,120 @@ bool WriteAtomically(const fs::path& folder, const fs::path& target, std::string
   return true;
 }
 
+// Why a picture was refused, for the log.
+const char* Refusal(std::string_view bytes) {
+  if (!ReadImageHeader(bytes)) return "not a PNG or JPEG";
+  if (!AcceptableImageHeader(bytes)) return "larger than 4096 pixels a side";
+  return "does not decode";
+}
+
 class DiskImageCache final : public ImageCache {
  public:
   DiskImageCache(std::string root, HttpClient& http, ImageDecoder& decoder, int maxFiles)
       : root_(std::move(root)), http_(http), decoder_(decoder), maxFiles_(std::max(1, maxFiles)) {}
 
   void Load(ImageLoadRequest req, ImageCallback done) override {
-    const std::string folderName = CacheFileName(req.folder);
-    const std::string fileName = CacheFileName(req.file);
-    const fs::path folder = fs::path(root_) / folderName;
-    const fs::path target = folder / fileName;
-    const std::string key = std::string(kDownloadSpritePrefix) + folderName + "/" + fileName;
-
-    if (req.mode == CacheMode::UseCacheElseDownload && IsPlainFile(target)) {
-      if (auto bytes = ReadFile(target, req.maxBytes)) {
-        if (auto info = decoder_.Decode(*bytes)) {
-          if (done) done(CachedImage{target.string(), key, *info});
+    Job job;
+    job.folderName = CacheFileName(req.folder);
+    job.fileName = CacheFileName(req.file);
+    job.folder = fs::path(root_) / job.folderName;
+    job.target = job.folder / job.fileName;
+    job.key = std::string(kDownloadSpritePrefix) + job.folderName + "/" + job.fileName;
+    job.req = std::move(req);
+    job.done = std::move(done);
+    if (job.req.mode != CacheMode::UseCacheElseDownload) {
+      Fetch(std::move(job));
+      return;
+    }
+    auto shared = std::make_shared<Job>(std::move(job));
+    worker_.Post([this, shared]() -> std::function<void()> {
+      std::optional<ImageInfo> info;
+      bool present = false;
+      if (auto bytes = ReadBoundedFile(shared->target, shared->req.maxBytes)) {
+        present = true;
+        info = Check(*bytes);
+      }
+      return [this, shared, info, present] {
+        if (info) {
+          if (shared->done) shared->done(CachedImage{shared->target.string(), shared->key, *info});
           return;
         }
-      }
-      LogInfo(kSub, "cached file does not decode; downloading again: " + key);
-    }
-    Fetch(std::move(req), folder, target, key, std::move(done));
-  }
-
- private:
-  void Fetch(ImageLoadRequest req, fs::path folder, fs::path target, std::string key, ImageCallback done) {
-    HttpRequest http;
-    http.url = req.url;
-    http.totalTimeoutSeconds = req.timeoutSeconds;
-    http.connectTimeoutSeconds = std::min(5.0f, req.timeoutSeconds);
-    http.maxBodyBytes = req.maxBytes;
-    http_.Send(std::move(http), [this, req = std::move(req), folder = std::move(folder), target = std::move(target),
-                                 key = std::move(key), done = std::move(done)](HttpResponse r) mutable {
-      std::optional<ImageInfo> info;
-      if (r.ok) info = decoder_.Decode(r.body);
-      if (info && Store(folder, target, r.body)) {
-        if (done) done(CachedImage{target.string(), key, *info});
-        return;
-      }
-      LogInfo(kSub, "download failed for " + key + ": " + (r.ok ? std::string("not a picture") : r.error));
-      if (req.retries > 0) {
-        --req.retries;
-        Fetch(std::move(req), folder, target, key, std::move(done));
-        return;
-      }
-      if (done) done(std::nullopt);
+        if (present) LogInfo(kSub, "cached file does not decode; downloading again: " + shared->key);
+        Fetch(std::move(*shared));
+      };
     });
   }
 
-  bool Store(const fs::path& folder, const fs::path& target, std::string_view bytes) {
+  void Pump() override { worker_.Pump(); }
+  int Pending() const override { return worker_.Pending(); }
+
+ private:
+  struct Job {
+    ImageLoadRequest req;
+    std::string folderName, fileName, key;
+    fs::path folder, target;
+    ImageCallback done;
+  };
+
+  // The header first: a picture claiming too many pixels is refused before the
+  // decoder sees it. Worker thread.
+  std::optional<ImageInfo> Check(std::string_view bytes) {
+    if (!AcceptableImageHeader(bytes)) return std::nullopt;
+    return decoder_.Decode(bytes);
+  }
+
+  void Fetch(Job job) {
+    HttpRequest http;
+    http.url = job.req.url;
+    http.totalTimeoutSeconds = job.req.timeoutSeconds;
+    http.connectTimeoutSeconds = std::min(5.0f, job.req.timeoutSeconds);
+    http.maxBodyBytes = job.req.maxBytes;
+    std::weak_ptr<bool> alive = alive_;
+    http_.Send(std::move(http), [this, alive, job = std::move(job)](HttpResponse r) mutable {
+      if (alive.expired()) return;
+      if (!r.ok) {
+        Failed(std::move(job), r.error);
+        return;
+      }
+      auto shared = std::make_shared<Job>(std::move(job));
+      auto body = std::make_shared<std::string>(std::move(r.body));
+      worker_.Post([this, shared, body]() -> std::function<void()> {
+        std::optional<ImageInfo> info = Check(*body);
+        std::string why = info ? Store(shared->folder, shared->target, *body) : Refusal(*body);
+        const bool stored = info && why.empty();
+        body->clear();
+        return [this, shared, info, stored, why = std::move(why)] {
+          if (stored) {
+            if (shared->done) shared->done(CachedImage{shared->target.string(), shared->key, *info});
+            return;
+          }
+          Failed(std::move(*shared), why);
+        };
+      });
+    });
+  }
+
+  void Failed(Job job, const std::string& why) {
+    LogInfo(kSub, "download failed for " + job.key + ": " + why);
+    if (job.req.retries > 0) {
+      --job.req.retries;
+      Fetch(std::move(job));
+      return;
+    }
+    if (job.done) job.done(std::nullopt);
+  }
+
+  // "" when written, else why not (logged on the main thread: log sinks are
+  // not for other threads). Worker thread, one job at a time, so folder writes
+  // and evictions never race.
+  std::string Store(const fs::path& folder, const fs::path& target, std::string_view bytes) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) {
-      LogWarning(kSub, "cache folder is not a plain folder: " + folder.string());
-      return false;
-    }
+    if (fs::symlink_status(folder, ec).type() != fs::file_type::directory)
+      return "the cache folder is not a plain folder: " + folder.string();
     Evict(folder, target);
-    if (!WriteAtomically(folder, target, bytes)) {
-      LogWarning(kSub, "cannot write " + target.string());
-      return false;
-    }
-    return true;
+    if (!WriteAtomically(folder, target, bytes)) return "cannot write " + target.string();
+    return "";
   }
 
   // Makes room for one more file: the oldest go first.
@@ -156,6 +227,10 @@ class DiskImageCache final : public ImageCache {
   HttpClient& http_;
   ImageDecoder& decoder_;
   int maxFiles_;
+  // HTTP callbacks that arrive after the cache is gone find this expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so it stops (and its jobs, which use the members above) first.
+  BackgroundWorker worker_;
 };
 
 }  // namespace

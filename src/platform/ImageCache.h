@@ -1,8 +1,11 @@
 #pragma once
 // Downloaded images kept on disk: an address is fetched once into a named file
 // of a named folder under the cache root, then read from there. Images are
-// checked by an ImageDecoder (the front end's, installed at start-up) before
-// they are kept, so a file in the cache is always a picture that decodes.
+// checked before they are kept, so a file in the cache is always a picture
+// that decodes: first the size its header declares (ImageHeader.h: PNG or
+// JPEG, at most 4096 pixels a side), then by an ImageDecoder (the front end's,
+// installed at start-up). Reading, checking, decoding and writing run on a
+// background thread; results come back on the main thread in Pump.
 //
 // Folder and file names usually come from outside text (a feed). They are
 // mapped to safe names (CacheFileName) so that nothing can leave the root or
@@ -24,7 +27,9 @@ struct ImageInfo {
 class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
-  /// The picture's size when bytes hold a PNG or JPEG that decodes; nullopt otherwise.
+  /// The picture's size when bytes hold a PNG or JPEG that decodes; nullopt
+  /// otherwise. Called on the cache's background thread, one call at a time,
+  /// and only for bytes whose header declares an acceptable size.
   virtual std::optional<ImageInfo> Decode(std::string_view bytes) = 0;
 };
 
@@ -65,8 +70,13 @@ using ImageCallback = std::function<void(std::optional<CachedImage>)>;
 class ImageCache {
  public:
   virtual ~ImageCache() = default;
-  /// Reports the picture or nullopt, later, from the HTTP client's Pump (main thread).
+  /// Reports the picture or nullopt, later, from Pump or the HTTP client's Pump
+  /// (main thread); the disk cache never from within Load.
   virtual void Load(ImageLoadRequest request, ImageCallback done) = 0;
+  /// Hands back finished checks and decodes (the frame's asset step). Main thread.
+  virtual void Pump() {}
+  /// Checks and decodes started and not yet handed back (downloads not counted).
+  virtual int Pending() const { return 0; }
 };
 
 /// The name a file is stored under for a wanted name: an ordinary name (1 to
@@ -79,7 +89,8 @@ std::string CacheFileName(std::string_view wanted);
 
 /// Files under root/<folder>, downloads through http, checks through decoder.
 /// At most maxFilesPerFolder files are kept per folder (the oldest go first).
-/// http and decoder must outlive the cache.
+/// A cached file is read only when it is a regular file (not a link) of at most
+/// the request's maxBytes. http and decoder must outlive the cache.
 std::unique_ptr<ImageCache> MakeDiskImageCache(std::string root, HttpClient& http, ImageDecoder& decoder,
                                                int maxFilesPerFolder = 1000);
 

@@ -191,4 +191,73 @@ void RunPoolWithLimit(int jobs, std::size_t count, double taskSeconds,
   for (auto& w : workers) Stop(w);
 }
 
+BackgroundWorker::~BackgroundWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundWorker::Post(Job job) {
+  ++pending_;
+  if (!started_) {
+    started_ = true;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::exception& e) {
+      LogWarning("POOL", std::string("no background thread (") + e.what() + "); its jobs run in the frame");
+      inline_ = true;
+    }
+  }
+  if (inline_) {
+    auto then = job ? job() : std::function<void()>{};
+    std::lock_guard lock(mutex_);
+    done_.push_back(std::move(then));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void BackgroundWorker::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    std::function<void()> then;
+    try {
+      if (job) then = job();
+    } catch (const std::exception& e) {
+      // Told on the main thread: log sinks are not for other threads.
+      then = [what = std::string(e.what())] { LogWarning("POOL", "a background job failed: " + what); };
+    }
+    std::lock_guard lock(mutex_);
+    done_.push_back(std::move(then));
+  }
+}
+
+void BackgroundWorker::Pump() {
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard lock(mutex_);
+    due.swap(done_);
+  }
+  // Continuations may post again; those are handed back at a later Pump.
+  for (auto& then : due) {
+    --pending_;
+    if (then) then();
+  }
+}
+
 }  // namespace platform

@@ -5,11 +5,16 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <thread>
+#include <sys/stat.h>
 
+#include "../support/FakePictures.h"
 #include "../support/HttpTestServer.h"
 #include "TestSupport.h"
 #include "platform/ImageCache.h"
+#include "platform/ImageHeader.h"
 
 namespace {
 
@@ -18,15 +23,19 @@ using platform::CachedImage;
 using platform::CacheFileName;
 using platform::ImageLoadRequest;
 
-// Stands in for SDL2_image: "PIC" then a size byte is a picture.
-class FakeDecoder final : public platform::ImageDecoder {
- public:
-  std::optional<platform::ImageInfo> Decode(std::string_view bytes) override {
-    if (bytes.size() < 4 || bytes.substr(0, 3) != "PIC") return std::nullopt;
-    const int side = static_cast<unsigned char>(bytes[3]);
-    return platform::ImageInfo{side, side};
-  }
-};
+using testsupport::FakePng;
+
+// A JPEG's start: SOI, an APP0 segment, then a baseline frame header for w x h.
+std::string FakeJpeg(int w, int h) {
+  std::string b("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+  b += std::string("\xFF\xC0\x00\x11\x08", 5);
+  b += static_cast<char>(h >> 8);
+  b += static_cast<char>(h & 0xff);
+  b += static_cast<char>(w >> 8);
+  b += static_cast<char>(w & 0xff);
+  b += std::string(10, '\x01');
+  return b;
+}
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -51,8 +60,10 @@ class ImageCacheTest : public ::testing::Test {
         res.set_content("<html>not a picture</html>", "text/html");
       } else if (name == "gone.png") {
         res.status = 404;
+      } else if (auto it = served.find(name); it != served.end()) {
+        res.set_content(it->second, "image/png");
       } else {
-        res.set_content("PIC\x08" + name, "image/png");
+        res.set_content(FakePng(8, 8, name), "image/png");
       }
     });
     root = tmp.path() / "data";
@@ -73,8 +84,15 @@ class ImageCacheTest : public ::testing::Test {
       got = std::move(image);
       done = true;
     });
-    EXPECT_TRUE(testsupport::PumpUntil(*http, [&] { return done; }));
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
     return got;
+  }
+  // The frame's asset step: finished transfers, then finished checks.
+  bool PumpUntil(const std::function<bool()>& done) {
+    return testsupport::PumpUntil(*http, [&] {
+      cache->Pump();
+      return done();
+    });
   }
   std::string Icon(const std::string& name) const { return server.Origin() + "/icons/" + name; }
 
@@ -82,9 +100,10 @@ class ImageCacheTest : public ::testing::Test {
   fs::path root;
   testsupport::HttpTestServer server;
   std::unique_ptr<platform::HttpClient> http = platform::MakeCurlHttpClient();
-  FakeDecoder decoder;
+  testsupport::RecordingDecoder decoder;
   std::unique_ptr<platform::ImageCache> cache;
   std::atomic<int> gets{0};
+  std::map<std::string, std::string> served;  // name -> bytes; set before the first request
 };
 
 TEST_F(ImageCacheTest, AnIconIsServedOnceThenTakenFromTheCache) {
@@ -94,7 +113,7 @@ TEST_F(ImageCacheTest, AnIconIsServedOnceThenTakenFromTheCache) {
   EXPECT_EQ(first->path, (root / ".RuDuvoz" / ".alpha.png").string());
   EXPECT_EQ(first->spriteKey, "download:.RuDuvoz/.alpha.png");
   EXPECT_EQ(first->info.width, 8);
-  EXPECT_EQ(Slurp(first->path), "PIC\x08" "alpha.png");
+  EXPECT_EQ(Slurp(first->path), FakePng(8, 8, "alpha.png"));
 
   auto second = Load(Icon("alpha.png"), ".RuDuvoz", ".alpha.png");
   ASSERT_TRUE(second);
@@ -120,7 +139,7 @@ TEST_F(ImageCacheTest, ACachedFileThatNoLongerDecodesIsFetchedAgain) {
   std::ofstream(root / ".RuDuvoz" / ".beta.png", std::ios::binary | std::ios::trunc) << "garbage";
   ASSERT_TRUE(Load(Icon("beta.png"), ".RuDuvoz", ".beta.png"));
   EXPECT_EQ(gets, 2);
-  EXPECT_EQ(Slurp(root / ".RuDuvoz" / ".beta.png"), "PIC\x08" "beta.png");
+  EXPECT_EQ(Slurp(root / ".RuDuvoz" / ".beta.png"), FakePng(8, 8, "beta.png"));
 }
 
 TEST_F(ImageCacheTest, RetriesAreCountedAndThenGiveUp) {
@@ -134,7 +153,7 @@ TEST_F(ImageCacheTest, RetriesAreCountedAndThenGiveUp) {
     got = image.has_value();
     done = true;
   });
-  ASSERT_TRUE(testsupport::PumpUntil(*http, [&] { return done; }));
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
   EXPECT_FALSE(got);
   EXPECT_EQ(gets, 3);
 }
@@ -197,6 +216,123 @@ TEST_F(ImageCacheTest, AFolderKeepsAtMostItsCapOfFiles) {
   for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(Load(Icon(name), "icons", name));
   EXPECT_EQ(FilesUnder(root / "icons").size(), 2u);
   EXPECT_TRUE(fs::exists(root / "icons" / "c.png"));
+}
+
+TEST_F(ImageCacheTest, APictureDeclaringTooManyPixelsIsRefusedBeforeDecoding) {
+  // A few bytes that claim 20000 x 20000: decoding them would allocate 1.6 GB.
+  served = {{"huge.png", FakePng(20000, 20000, std::string(64, 'x'))},
+            {"wide.png", FakePng(4097, 8)},
+            {"tall.png", FakePng(8, 4097)},
+            {"huge.jpg", FakeJpeg(20000, 20000)},
+            {"empty.png", FakePng(0, 8)},
+            {"largest.png", FakePng(4096, 4096)},
+            {"largest.jpg", FakeJpeg(4096, 4096)}};
+  struct Case {
+    const char* name;
+    bool kept;
+  };
+  const Case cases[] = {{"huge.png", false}, {"wide.png", false}, {"tall.png", false}, {"huge.jpg", false},
+                        {"empty.png", false}, {"largest.png", true}, {"largest.jpg", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    decoder.calls = 0;
+    auto image = Load(Icon(c.name), ".RuDuvoz", std::string(".") + c.name);
+    EXPECT_EQ(image.has_value(), c.kept);
+    EXPECT_EQ(decoder.calls, c.kept ? 1 : 0);  // refused from the header alone
+    EXPECT_EQ(fs::exists(root / ".RuDuvoz" / (std::string(".") + c.name)), c.kept);
+  }
+  // The same holds for a file already in the cache folder (left by an older version).
+  fs::create_directories(root / ".RuDuvoz");
+  std::ofstream(root / ".RuDuvoz" / ".old.png", std::ios::binary) << FakePng(20000, 20000);
+  decoder.calls = 0;
+  ASSERT_TRUE(Load(Icon("old.png"), ".RuDuvoz", ".old.png"));  // downloaded again instead
+  EXPECT_EQ(decoder.calls, 1);
+  EXPECT_EQ(Slurp(root / ".RuDuvoz" / ".old.png"), FakePng(8, 8, "old.png"));
+}
+
+TEST_F(ImageCacheTest, CachedFilesAreReadOnlyWhenPlainAndWithinTheCap) {
+  fs::create_directories(root / ".RuDuvoz");
+  // Over the 4 MiB cap: never read, fetched again.
+  std::ofstream(root / ".RuDuvoz" / ".big.png", std::ios::binary) << FakePng(8, 8, std::string(std::size_t{5} << 20, 'x'));
+  // A link to a picture elsewhere: not followed.
+  std::ofstream(tmp.path() / "elsewhere.png", std::ios::binary) << FakePng(8, 8, "elsewhere");
+  fs::create_symlink(tmp.path() / "elsewhere.png", root / ".RuDuvoz" / ".link.png");
+  // A FIFO would block a plain open for ever.
+  ASSERT_EQ(mkfifo((root / ".RuDuvoz" / ".fifo.png").c_str(), 0600), 0);
+  for (const char* name : {"big.png", "link.png", "fifo.png"}) {
+    SCOPED_TRACE(name);
+    gets = 0;
+    decoder.calls = 0;
+    auto image = Load(Icon(name), ".RuDuvoz", std::string(".") + name);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(gets, 1);
+    EXPECT_EQ(decoder.calls, 1);  // only the download was decoded
+    EXPECT_EQ(Slurp(image->path), FakePng(8, 8, name));
+  }
+  EXPECT_EQ(Slurp(tmp.path() / "elsewhere.png"), FakePng(8, 8, "elsewhere"));
+}
+
+TEST_F(ImageCacheTest, PicturesAreDecodedOffTheMainThreadAndHandedBackInPump) {
+  ASSERT_TRUE(Load(Icon("a.png"), ".RuDuvoz", ".a.png"));  // downloaded
+  ASSERT_TRUE(Load(Icon("a.png"), ".RuDuvoz", ".a.png"));  // from the cache
+  const auto threads = decoder.threads();
+  ASSERT_EQ(threads.size(), 2u);
+  for (const auto& id : threads) EXPECT_NE(id, std::this_thread::get_id());
+
+  // A finished check is reported only from the cache's Pump, on this thread.
+  bool done = false;
+  std::thread::id reportedOn;
+  ImageLoadRequest req;
+  req.url = Icon("a.png");
+  req.folder = ".RuDuvoz";
+  req.file = ".a.png";
+  cache->Load(req, [&](std::optional<CachedImage> image) {
+    done = image.has_value();
+    reportedOn = std::this_thread::get_id();
+  });
+  for (int i = 0; i < 200 && decoder.calls < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(done);
+  cache->Pump();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(reportedOn, std::this_thread::get_id());
+}
+
+TEST(ImageHeaderTest, SizesComeFromTheHeaderAlone) {
+  using platform::ImageHeader;
+  const std::string jpeg = FakeJpeg(640, 480);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::pair<int, int>> size;
+  };
+  const Case cases[] = {
+      {"png", FakePng(300, 200), std::pair{300, 200}},
+      {"png without a body", FakePng(20000, 20000).substr(0, 24), std::pair{20000, 20000}},
+      {"png cut in its header", FakePng(300, 200).substr(0, 23), std::nullopt},
+      {"png whose first chunk is not IHDR", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIDAT", 16) + std::string(13, '\1'),
+       std::nullopt},
+      {"png of width 0", FakePng(0, 5), std::nullopt},
+      {"png wider than int", FakePng(0x80000000u, 5), std::nullopt},
+      {"jpeg after an APP0 segment", jpeg, std::pair{640, 480}},
+      {"jpeg cut before its frame header", jpeg.substr(0, 22), std::nullopt},
+      {"jpeg scan before a frame header", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+      {"jpeg segment running past the end", std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6), std::nullopt},
+      {"html", "<html>portal</html>", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto header = platform::ReadImageHeader(c.bytes);
+    ASSERT_EQ(header.has_value(), c.size.has_value());
+    if (header) {
+      EXPECT_EQ(header->width, c.size->first);
+      EXPECT_EQ(header->height, c.size->second);
+    }
+  }
+  EXPECT_TRUE(platform::AcceptableImageHeader(FakePng(4096, 4096)));
+  EXPECT_FALSE(platform::AcceptableImageHeader(FakePng(4097, 1)));
+  EXPECT_FALSE(platform::AcceptableImageHeader(FakeJpeg(1, 4097)));
 }
 
 TEST(CacheFileNameTest, OrdinaryNamesAreKeptAndOthersMappedApart) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <vector>
 #include <thread>
 
 #include "platform/WorkerPool.h"
@@ -57,6 +58,37 @@ TEST(WorkerPool, AStuckTaskTimesOutAndTheRunGoesOn) {
   }
 }
 #endif  // a stuck task can only be stopped from another process: none in the browser build
+
+// Jobs run in posting order; what they hand back runs only in Pump, on the
+// calling thread. Where no thread can be started (the browser build) the jobs
+// run at Post, and the hand-back still waits for Pump.
+TEST(BackgroundWorker, HandsBackInPumpOnTheCallingThreadInOrder) {
+  BackgroundWorker worker;
+  std::vector<int> ran, handedBack;
+  std::vector<std::thread::id> handedOn;
+  for (int i = 0; i < 5; ++i) {
+    worker.Post([i, &ran]() -> std::function<void()> {
+      ran.push_back(i);  // one job at a time: no lock needed
+      return nullptr;
+    });
+    worker.Post([i, &handedBack, &handedOn]() -> std::function<void()> {
+      return [i, &handedBack, &handedOn] {
+        handedBack.push_back(i);
+        handedOn.push_back(std::this_thread::get_id());
+      };
+    });
+  }
+  EXPECT_EQ(worker.Pending(), 10);
+  EXPECT_TRUE(handedBack.empty());  // never from within Post
+  for (int i = 0; i < 2000 && worker.Pending() > 0; ++i) {
+    worker.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(worker.Pending(), 0);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(handedBack, (std::vector<int>{0, 1, 2, 3, 4}));
+  for (const auto& id : handedOn) EXPECT_EQ(id, std::this_thread::get_id());
+}
 
 }  // namespace
 }  // namespace platform

@@ -49,6 +49,10 @@ FeedRecords ParseFeed(std::string_view saved) {
   }
   int skipped = 0;
   for (const auto& entry : *entries) {
+    if (list.size() == kMaxFeedGames) {
+      platform::LogWarning(kSub, "the feed lists more than " + std::to_string(kMaxFeedGames) + " games; the rest left out");
+      break;
+    }
     AdGamesDetail d;
     if (entry.is_object() && ReadText(entry, "nm", d.GameName) && ReadText(entry, "ds", d.GameDescription) &&
         ReadText(entry, "ic", d.IconImageLink) && ReadText(entry, "id", d.GameID)) {
@@ -59,6 +63,27 @@ FeedRecords ParseFeed(std::string_view saved) {
   }
   if (skipped > 0) platform::LogWarning(kSub, std::to_string(skipped) + " feed entries lack a member; left out");
   return out;
+}
+
+std::string FeedProblem(std::string_view text) {
+  if (text.size() > kMaxFeedBytes) return "larger than " + std::to_string(kMaxFeedBytes) + " bytes";
+  std::string error;
+  // The parse is strict: text after the value is an error.
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonBounded(text, &error);
+  if (!parsed) return "not JSON (" + error + ")";
+  if (!parsed->is_object()) return "not a JSON object";
+  const auto url = parsed->find("url");
+  if (url == parsed->end() || !url->is_string()) return "no text \"url\"";
+  const auto entries = parsed->find("list");
+  if (entries == parsed->end() || !entries->is_array()) return "no \"list\" array";
+  std::string ignored;
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    const nlohmann::json& entry = (*entries)[i];
+    const bool whole = entry.is_object() && ReadText(entry, "nm", ignored) && ReadText(entry, "ds", ignored) &&
+                       ReadText(entry, "ic", ignored) && ReadText(entry, "id", ignored);
+    if (!whole) return "entry " + std::to_string(i) + " is not a game with nm, ds, ic and id";
+  }
+  return "";
 }
 
 }  // namespace game

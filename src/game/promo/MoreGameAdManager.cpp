@@ -1,13 +1,11 @@
 #include "game/promo/MoreGameAdManager.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "game/flow/GameManager.h"
 #include "game/promo/FeedParse.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/flow/PrefManager.h"
-#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 
@@ -41,10 +39,18 @@ void MoreGameAdManager::SetSavedMoreGamesAdData(const std::string& value) {
 
 bool MoreGameAdManager::Is_Download_New_Data() {
   if (PrefManager::GetString(keys::MoreGameOpenDate, "") == Today()) return false;
-  return SavedMoreGamesAdData().empty();
+  const std::string saved = SavedMoreGamesAdData();
+  if (saved.empty()) return true;
+  if (const std::string problem = FeedProblem(saved); !problem.empty()) {
+    // Kept by an older version that cached any body: it must not block the feed for ever.
+    platform::LogWarning(kSub, "the cached feed is " + problem + "; dropped, asking again");
+    SetSavedMoreGamesAdData("");
+    return true;
+  }
+  return false;
 }
 
-engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure) {
+engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure, Notice notice) {
   struct Result {
     bool done = false;
     platform::HttpResponse response;
@@ -73,17 +79,33 @@ engine::Routine MoreGameAdManager::WaitForRequest(bool toastOnFailure) {
   if (!r.ok) {
     platform::LogInfo(kSub, "feed request failed: " + r.error);
     if (toastOnFailure && GameManager::ActiveScreen != Screens::LaunchScreen) {
-      if (auto* gm = GameManager::Inst()) gm->Make_Toast(kNoInternetToast);
+      if (notice) {
+        notice(kNoInternetToast);
+      } else if (auto* gm = GameManager::Inst()) {
+        gm->Make_Toast(kNoInternetToast);
+      }
     }
     co_return;
   }
-  if (r.body.find(kEmptyListText) == std::string::npos) SetSavedMoreGamesAdData(r.body);
+  if (r.body.find(kEmptyListText) != std::string::npos) {
+    platform::LogInfo(kSub, "the feed lists no games; asking again on a later day");
+  } else if (const std::string problem = FeedProblem(r.body); !problem.empty()) {
+    // A captive portal's page, a truncated or padded answer: keeping it would
+    // stop every later request, so it is dropped and asked for another day.
+    platform::LogWarning(kSub, "the feed answer is " + problem + "; not kept, asking again on a later day");
+  } else {
+    SetSavedMoreGamesAdData(r.body);
+  }
   PrefManager::SetString(keys::MoreGameOpenDate, Today());
 }
 
 std::vector<AdGamesDetail> MoreGameAdManager::ProcessJson() {
   const std::string saved = SavedMoreGamesAdData();
   if (saved.empty()) return {};
+  if (saved.size() > kMaxFeedBytes) {
+    platform::LogWarning(kSub, "the cached feed is larger than " + std::to_string(kMaxFeedBytes) + " bytes; no games listed");
+    return {};
+  }
   FeedRecords feed = ParseFeed(saved);
   if (feed.object) URL = feed.url;  // a text that is no feed leaves the last address
   return std::move(feed.games);

@@ -5,6 +5,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/promo/IconFailures.h"
 #include "game/promo/MoreGameAdManager.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -29,7 +30,13 @@ engine::Vec2 MoreGamesAndAdViewController::CellSize(float w, int n, float s) {
 void MoreGamesAndAdViewController::Start() {
   if (Node* loader = loaderObj.get()) loader->SetActive(true);
   if (Node* content = contentObj.get()) content->SetActive(false);
-  if (MoreGameAdManager::Is_Download_New_Data()) StartCoroutine(MoreGameAdManager::WaitForRequest());
+  if (Node* empty = emptyObj.get()) empty->SetActive(false);
+  if (MoreGameAdManager::Is_Download_New_Data()) {
+    engine::Ref<MoreGamesAndAdViewController> self(this);
+    StartCoroutine(MoreGameAdManager::WaitForRequest(true, [self](const std::string& text) {
+      if (auto* popup = self.get()) popup->ShowNotice(text);
+    }));
+  }
   if (Node* content = contentObj.get()) {
     auto* grid = content->GetComponent<engine::GridLayoutGroup>();
     auto* rt = content->GetComponent<engine::RectTransform>();
@@ -53,6 +60,18 @@ engine::Routine MoreGamesAndAdViewController::GenerateList() {
   }
   if (Node* loader = loaderObj.get()) loader->SetActive(false);
   if (Node* content = contentObj.get()) content->SetActive(true);
+  if (ADGamesDetail.empty()) {
+    if (engine::Text* line = emptyText.get()) line->text = kNoGamesText;
+    if (Node* empty = emptyObj.get()) empty->SetActive(true);
+  }
+}
+
+void MoreGamesAndAdViewController::ShowNotice(const std::string& text) {
+  if (engine::Text* detail = emptyDetail.get()) {
+    detail->text = text;
+    return;
+  }
+  if (auto* gm = GameManager::Inst()) gm->Make_Toast(text);  // a card without the line
 }
 
 void MoreGamesAndAdViewController::CloseThisPopup() {
@@ -92,16 +111,21 @@ void MoreGamesAndViewItemController::Start() {
 
 void MoreGamesAndViewItemController::LoadIconImage() {
   if (node()->name() != _thisGameName) return;
+  const std::string url = MoreGameAdManager::URL + _thisGameName;
+  if (_iconAttempts == 0 && IconFailedToday(url)) {
+    platform::LogDebug(kSub, "icon failed earlier today; not asked for again: " + url);
+    return;
+  }
   ++_iconAttempts;
   platform::ImageLoadRequest req;
-  req.url = MoreGameAdManager::URL + _thisGameName;
+  req.url = url;
   req.folder = kIconFolder;
   req.file = "." + _thisGameName;
   req.mode = platform::CacheMode::UseCacheElseDownload;
   req.retries = 0;
   req.timeoutSeconds = kIconTimeout;
   engine::Ref<MoreGamesAndViewItemController> self(this);
-  platform::Get().images->Load(std::move(req), [self](std::optional<platform::CachedImage> image) {
+  platform::Get().images->Load(std::move(req), [self, url](std::optional<platform::CachedImage> image) {
     MoreGamesAndViewItemController* row = self.get();
     if (!row) return;
     if (image) {
@@ -115,7 +139,8 @@ void MoreGamesAndViewItemController::LoadIconImage() {
     if (reach && !reach->IsReachable()) return;
     // Asked for again while online, but with growing pauses and not for ever.
     if (row->_iconAttempts >= kIconAttempts) {
-      platform::LogInfo(kSub, "icon not available after " + std::to_string(row->_iconAttempts) + " tries");
+      platform::LogInfo(kSub, "icon not available after " + std::to_string(row->_iconAttempts) + " tries; asked again tomorrow");
+      RememberIconFailure(url);
       return;
     }
     row->Invoke("LoadIconImage", static_cast<float>(1 << (row->_iconAttempts - 1)));

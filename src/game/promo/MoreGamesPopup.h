@@ -19,10 +19,20 @@ class MoreGamesAndAdViewController final : public SingletonComponent<MoreGamesAn
   engine::TemplateRef itemTemplate;
   engine::Ref<engine::Node> contentObj;
   engine::Ref<engine::Node> loaderObj;
+  /// Shown inside the card instead of rows when the list is empty (optional).
+  engine::Ref<engine::Node> emptyObj;
+  /// Its line, set to kNoGamesText; and the line under it for a failed request.
+  engine::Ref<engine::Text> emptyText;
+  engine::Ref<engine::Text> emptyDetail;
   /// The list the rows read; replaced each time a list is built.
   static inline std::vector<AdGamesDetail> ADGamesDetail;
 
+  static constexpr const char* kNoGamesText = "No games to show right now";
+
   engine::Routine GenerateList();
+  /// Says inside the card why there is nothing (the no-internet text of a
+  /// failed request), in place of a toast that would lie over the buttons.
+  void ShowNotice(const std::string& text);
   void CloseThisPopup();
   /// The grid cell for a content width W, n columns and spacing s:
   /// width min((W - s*n)/n - 10, 300), height max(1.1 * width, 350).
@@ -39,7 +49,9 @@ class MoreGamesAndViewItemController final : public engine::Component {
   engine::Ref<engine::Text> gameName;
   engine::Ref<engine::Text> gameDescription;  // optional
 
-  /// Failed icon downloads are asked for again this many times, after 1, 2, 4 ... s.
+  /// Failed icon downloads are asked for again this many times, after 1, 2, 4 ... s;
+  /// then the icon is remembered as failed for the day (IconFailures.h) and
+  /// not asked for again until the next day.
   static constexpr int kIconAttempts = 4;
 
   void On_Install_Game_BtnClick();

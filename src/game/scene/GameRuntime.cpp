@@ -59,6 +59,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   });
   // Finished HTTP requests hand their results back here, on the main thread.
   w.AddAssetPump([] { platform::Get().http->Pump(); });
+  // Icons checked and decoded on the cache's thread come back here too.
+  w.AddAssetPump([] { platform::Get().images->Pump(); });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }

@@ -85,6 +85,18 @@ Node* Popup(World& w, Node* parent) {
   popup->itemTemplate = {kMoreGamesRow};
   popup->contentObj = content;
   popup->loaderObj = Spinner(panel);
+
+  // Said inside the card when there is nothing to list, and why when a request
+  // failed: a toast there would lie over CLOSE.
+  Node* empty = ui::Rect(panel, "EmptyState", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {760, 320});
+  popup->emptyText = ui::Label(empty, "EmptyText", MoreGamesAndAdViewController::kNoGamesText, 56, pal::kInk,
+                               {0.5f, 1}, {0, -60}, {740, 90});
+  popup->emptyText->bestFit = true;
+  popup->emptyText->autoSize = false;
+  popup->emptyDetail = ui::Label(empty, "EmptyDetail", "", 38, pal::kInk, {0.5f, 1}, {0, -170}, {740, 120}, false);
+  popup->emptyDetail->autoSize = false;
+  empty->SetActive(false);
+  popup->emptyObj = empty;
   return root;
 }
 

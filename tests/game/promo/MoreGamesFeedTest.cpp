@@ -2,6 +2,7 @@
 #include "PromoTestSupport.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/popups/ToastController.h"
+#include "game/promo/FeedParse.h"
 
 using namespace game;
 using promotest::Feed;
@@ -47,10 +48,22 @@ TEST_F(MoreGamesFeedTest, WhenTheServiceIsAskedAgain) {
     bool cached;
     int requestsSameDay, requestsNextDay, requestsAYearOn;  // running totals
   };
+  const std::string feed = Feed(IconBase(), {"a", "b"});
+  // Only a body that reads as a feed is kept; any other answer is asked for again on a later day.
   const Case cases[] = {
-      {"two games", Feed("http://icons.example/", {"a", "b"}), true, 1, 1, 1},
-      {"empty list", R"({"url":"http://icons.example/","list":[]})", false, 1, 2, 3},
-      {"empty list with a space", R"({"url":"http://icons.example/","list":[ ]})", true, 1, 1, 1},
+      {"two games", feed, true, 1, 1, 1},
+      {"empty list", R"({"url":")" + IconBase() + R"(","list":[]})", false, 1, 2, 3},
+      {"empty list with a space", R"({"url":")" + IconBase() + R"(","list":[ ]})", true, 1, 1, 1},
+      {"a captive portal's page", "<html><body>Sign in to the hotel Wi-Fi</body></html>", false, 1, 2, 3},
+      {"JSON then trailing text", feed + "<!-- cached by proxy -->", false, 1, 2, 3},
+      {"a feed cut short", feed.substr(0, feed.size() - 3), false, 1, 2, 3},
+      {"an array", "[" + feed + "]", false, 1, 2, 3},
+      {"no url", R"({"list":[{"nm":"a","ds":"b","ic":"c","id":"d"}]})", false, 1, 2, 3},
+      {"list not an array", R"({"url":"u","list":{"nm":"a"}})", false, 1, 2, 3},
+      {"an entry lacks a member", R"({"url":"u","list":[{"nm":"a","ds":"b","ic":"c"}]})", false, 1, 2, 3},
+      {"larger than a feed may be", Feed(IconBase(), {std::string(kMaxFeedBytes, 'a')}), false, 1, 2, 3},
+      {"nesting too deep", R"({"url":"u","list":[)" + std::string(200, '[') + std::string(200, ']') + "]}", false, 1,
+       2, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,6 +86,41 @@ TEST_F(MoreGamesFeedTest, WhenTheServiceIsAskedAgain) {
   }
 }
 
+TEST_F(MoreGamesFeedTest, ABadBodyCachedByAnOlderVersionDoesNotBlockTheFeed) {
+  const std::string feed = Feed(IconBase(), {"a"});
+  for (const std::string& old : {std::string("<html>portal</html>"), feed + "trailing"}) {
+    SCOPED_TRACE(old);
+    store->DeleteAll();
+    feedRequests = 0;
+    MoreGameAdManager::SetSavedMoreGamesAdData(old);
+    store->SetString(keys::MoreGameOpenDate, "01/01/2020");
+    SetFeed(200, feed);
+    BootAndSettle();
+    EXPECT_EQ(feedRequests, 1);
+    EXPECT_EQ(MoreGameAdManager::SavedMoreGamesAdData(), feed);
+    EXPECT_TRUE(Logged("PROMO: the cached feed is"));
+    runtime.reset();
+  }
+}
+
+TEST_F(MoreGamesFeedTest, TheShippedSettingsAskForNoFeed) {
+  std::string error;
+  auto shipped = platform::Settings::LoadFile(std::string(DROVIX_TEST_ASSETS) + "/settings.json", &error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_FALSE(shipped->Has("promoHost") && !shipped->Get("promoHost").empty());
+  platform::ScriptedHttpClient scripted;
+  platform::Services s = platform::Get();
+  s.settings = &*shipped;
+  s.http = &scripted;
+  platform::Install(s);
+  Boot();
+  Frames(5);
+  GameManager::Inst()->Show_Popup(Popups::MoreGames, true);
+  Frames(30);
+  EXPECT_TRUE(scripted.sent.empty());  // not even a name to look up
+  runtime.reset();
+}
+
 TEST_F(MoreGamesFeedTest, FailedRequestsStoreNothing) {
   struct Case {
     const char* name;
@@ -80,9 +128,9 @@ TEST_F(MoreGamesFeedTest, FailedRequestsStoreNothing) {
     std::string body;
   };
   const Case cases[] = {
-      {"server error", 500, Feed("http://x/", {"a"})},
+      {"server error", 500, Feed(IconBase(), {"a"})},
       {"not found", 404, ""},
-      {"oversized body", 200, Feed("http://x/", {"a"}) + std::string((std::size_t{1} << 20), ' ')},
+      {"oversized body", 200, Feed(IconBase(), {"a"}) + std::string((std::size_t{1} << 20), ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,26 +156,34 @@ TEST_F(MoreGamesFeedTest, ARedirectToAnotherSchemeIsAFailedRequest) {
   EXPECT_FALSE(store->HasKey(keys::MoreGameOpenDate));
 }
 
-TEST_F(MoreGamesFeedTest, AFailureToastsOnlyWhenAskedFromThePopupOffTheLaunchScreen) {
+TEST_F(MoreGamesFeedTest, AFailureIsToldInTheCardOnlyWhenAskedFromThePopupOffTheLaunchScreen) {
   SetFeed(500, "");
   BootAndSettle();
   EXPECT_EQ(feedRequests, 1);
   EXPECT_EQ(Toasts(), 0);  // the start-up request stays silent
 
+  auto detail = [] {
+    auto* popup = GameManager::ActivePopUpObj->GetComponent<MoreGamesAndAdViewController>();
+    return popup->emptyDetail->text;
+  };
   auto* gm = GameManager::Inst();
   gm->Show_Screen(Screens::LaunchScreen);
   gm->Show_Popup(Popups::MoreGames, true);
   ASSERT_TRUE(FramesUntil([this] { return feedRequests == 2 && http->InFlight() == 0; }));
   Frames(2);
   EXPECT_EQ(Toasts(), 0);
+  EXPECT_EQ(detail(), "");
   gm->HidePopUp(GameManager::ActivePopUpObj.get());
   Frames(1);
 
   gm->Show_Screen(Screens::HomeScreen);
   gm->Show_Popup(Popups::MoreGames, true);
   ASSERT_TRUE(FramesUntil([this] { return feedRequests == 3 && http->InFlight() == 0; }));
-  Frames(2);
-  EXPECT_EQ(Toasts(), 1);
+  Frames(20);
+  // Said inside the card, where no toast lies over CLOSE.
+  EXPECT_EQ(detail(), MoreGameAdManager::kNoInternetToast);
+  EXPECT_EQ(Toasts(), 0);
+  EXPECT_TRUE(GameManager::ActivePopUpObj->FindInSubtree("EmptyState")->activeInHierarchy());
 }
 
 TEST_F(MoreGamesFeedTest, ProcessJsonReadsWhatItCanOfAnyCachedText) {
@@ -137,8 +193,11 @@ TEST_F(MoreGamesFeedTest, ProcessJsonReadsWhatItCanOfAnyCachedText) {
     std::size_t games;
     std::string url;
   };
+  std::vector<std::string> many;
+  for (int i = 0; i < 150; ++i) many.push_back("g" + std::to_string(i));
   const Case cases[] = {
       {"nothing cached", "", 0, "<unchanged>"},
+      {"more games than are listed", Feed(IconBase(), many), kMaxFeedGames, IconBase()},
       {"not JSON", "<html>oops</html>", 0, "<unchanged>"},
       {"truncated", R"({"url":"u","list":[{"nm":"a")", 0, "<unchanged>"},
       {"an array", "[1,2]", 0, "<unchanged>"},
@@ -183,7 +242,7 @@ TEST_F(MoreGamesFeedTest, FramesGoOnWhileTheRequestIsUnanswered) {
   platform::HttpResponse answer;
   answer.ok = true;
   answer.status = 200;
-  answer.body = Feed("http://icons.example/", {"late"});
+  answer.body = Feed(IconBase(), {"late"});
   ASSERT_TRUE(scripted.Complete(answer));
   Frames(1);  // handed back in the asset step
   EXPECT_FALSE(store->HasKey(keys::MoreGameOpenDate));
@@ -193,8 +252,10 @@ TEST_F(MoreGamesFeedTest, FramesGoOnWhileTheRequestIsUnanswered) {
 }
 
 TEST_F(MoreGamesFeedTest, TheServiceAddressComesFromTheSetting) {
-  settings.Set("promoHost", "https://promo.example/");
-  EXPECT_EQ(MoreGameAdManager::ServiceURL(), "https://promo.example/vOro/AdService/getGameAd.php");
+  settings.Set("promoHost", "http://127.0.0.1:9/");
+  EXPECT_EQ(MoreGameAdManager::ServiceURL(), "http://127.0.0.1:9/vOro/AdService/getGameAd.php");
+  settings.Set("promoHost", "");
+  EXPECT_EQ(MoreGameAdManager::ServiceURL(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "PromoTestSupport.h"
 #include "engine/ui/GridLayout.h"
@@ -110,6 +111,16 @@ TEST_F(MoreGamesPopupTest, OneEntryShowsOnlyTheTemplateRowAndNoneAnEmptyList) {
     EXPECT_EQ(Children(popup), c.rows);
     EXPECT_FALSE(popup->loaderObj->activeSelf());  // no spinner left running
     EXPECT_TRUE(popup->contentObj->activeSelf());
+    // An empty list says so inside the card, not as a blank card.
+    EXPECT_EQ(popup->emptyObj->activeInHierarchy(), c.rows == 0);
+    EXPECT_EQ(popup->emptyText->text, MoreGamesAndAdViewController::kNoGamesText);
+    if (c.rows == 0) {
+      const engine::Rect card = popup->node()->FindChild("Panel")->GetComponent<engine::RectTransform>()->CanvasRect();
+      const engine::Rect line = popup->emptyObj->GetComponent<engine::RectTransform>()->CanvasRect();
+      const engine::Rect close = popup->node()->FindInSubtree("CloseBtn")->GetComponent<engine::RectTransform>()->CanvasRect();
+      EXPECT_TRUE(card.Contains({line.x, line.y}) && card.Contains({line.x + line.w, line.y + line.h}));
+      EXPECT_GT(line.y, close.y + close.h);  // above CLOSE, clear of it
+    }
     runtime.reset();
   }
 }
@@ -149,6 +160,8 @@ TEST_F(MoreGamesPopupTest, IconsAreFetchedOnceAndThenTakenFromTheCache) {
     return rows.size() == 2 && !rows[0]->gameIcon->sprite.empty() && !rows[1]->gameIcon->sprite.empty();
   }));
   EXPECT_EQ(iconRequests, 2);
+  ASSERT_EQ(decoder.calls, 2);
+  for (const auto& id : decoder.threads()) EXPECT_NE(id, std::this_thread::get_id());  // never in the frame
   auto rows = Rows(popup);
   EXPECT_EQ(rows[0]->gameIcon->sprite, "download:.RuDuvoz/.alpha.png");
   EXPECT_TRUE(fs::is_regular_file(dataDir / ".RuDuvoz" / ".alpha.png"));
@@ -159,8 +172,11 @@ TEST_F(MoreGamesPopupTest, IconsAreFetchedOnceAndThenTakenFromTheCache) {
   EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
   popup = Open();
   Frames(15);
+  ASSERT_TRUE(FramesUntil([&] {
+    auto again = Rows(popup);
+    return again.size() == 2 && !again[1]->gameIcon->sprite.empty();
+  }));
   rows = Rows(popup);
-  ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1]->gameIcon->sprite, "download:.RuDuvoz/.beta.png");
   EXPECT_EQ(iconRequests, 2);
 }
@@ -199,6 +215,43 @@ TEST_F(MoreGamesPopupTest, AFailedIconIsAskedForAgainWithGrowingPausesThenLeft) 
   }
 }
 
+TEST_F(MoreGamesPopupTest, AFailedIconIsLeftForTheDayAndAskedForTheNext) {
+  // A picture too large to decode, and one the server does not have.
+  CacheFeed({"huge", "gone"});
+  BootAndSettle();
+  const int tries = 2 * MoreGamesAndViewItemController::kIconAttempts;
+  // Opens the list, waits for `requests` icon requests in all, then lets 10 s
+  // more of game time pass (longer than every pause) to see that no more come.
+  auto openAndSettle = [&](int requests) {
+    auto* popup = Open();
+    EXPECT_TRUE(FramesUntil([&] { return iconRequests >= requests && http->InFlight() == 0; }));
+    for (int i = 0; i < 500; ++i) {
+      world().Tick(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the cache's thread gets its turn
+      if (http->InFlight() > 0) {
+        EXPECT_TRUE(FramesUntil([&] { return http->InFlight() == 0; }));
+      }
+    }
+    EXPECT_EQ(iconRequests, requests);
+    return popup;
+  };
+  auto* popup = openAndSettle(tries);
+  EXPECT_EQ(decoder.calls, 0);  // the huge one was refused from its header every time
+  for (auto* row : Rows(popup)) EXPECT_TRUE(row->gameIcon->sprite.empty());
+  popup->CloseThisPopup();
+  Frames(1);
+
+  // The same day, on every opening: not asked for again.
+  for (int opening = 0; opening < 2; ++opening) {
+    popup = openAndSettle(tries);
+    popup->CloseThisPopup();
+    Frames(1);
+  }
+  // The next day they are tried again.
+  clock.AdvanceSeconds(86400);
+  openAndSettle(2 * tries);
+}
+
 TEST_F(MoreGamesPopupTest, HostileIconNamesStayInsideTheCacheFolder) {
   const fs::path victim = scratch / "victim.txt";
   std::ofstream(victim) << "keep me";
@@ -233,7 +286,7 @@ TEST_F(MoreGamesPopupTest, HostileIconNamesStayInsideTheCacheFolder) {
 
 TEST_F(MoreGamesPopupTest, InstallOpensTheStorePageThroughTheButton) {
   MoreGameAdManager::SetSavedMoreGamesAdData(
-      R"({"url":"u","list":[{"nm":"a","ds":"b","ic":"c","id":"com.example.alpha"},)"
+      R"({"url":")" + IconBase() + R"(","list":[{"nm":"a","ds":"b","ic":"c","id":"com.example.alpha"},)"
       R"({"nm":"e","ds":"f","ic":"g","id":"x&y=1#/\n"}]})");
   store->SetString(keys::MoreGameOpenDate, "01/01/2020");
   BootAndSettle();

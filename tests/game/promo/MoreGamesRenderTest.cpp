@@ -90,6 +90,19 @@ class MoreGamesRenderTest : public promotest::PromoFixture {
     return out;
   }
   using Node = engine::Node;
+  // Cached icons are checked on the cache's thread: frames until n rows show one.
+  bool IconsShown(int n) {
+    return FramesUntil([&] {
+      Node* popup = GameManager::ActivePopUpObj.get();
+      if (!popup) return false;
+      int shown = 0;
+      for (Node* row : popup->GetComponent<MoreGamesAndAdViewController>()->contentObj->children()) {
+        auto* item = row->GetComponent<MoreGamesAndViewItemController>();
+        if (row->activeSelf() && item && !item->gameIcon->sprite.empty()) ++shown;
+      }
+      return shown >= n;
+    });
+  }
 
   platform::OfflineHttpClient offline;
   frontend::SdlImageDecoder sdlDecoder;
@@ -104,6 +117,8 @@ TEST_F(MoreGamesRenderTest, CachedIconsAreDrawnWithTheirOwnPixels) {
   BootAndSettle();
   GameManager::Inst()->Show_Popup(Popups::MoreGames, true);
   Frames(25);
+  ASSERT_TRUE(IconsShown(2));
+  Frames(2);  // the third, which does not decode, has had its turn too
 
   auto colours = IconColours();
   ASSERT_EQ(colours.size(), 3u);
@@ -130,6 +145,7 @@ TEST_F(MoreGamesRenderTest, RowsBeyondTheViewportAreNotDrawn) {
   BootAndSettle();
   GameManager::Inst()->Show_Popup(Popups::MoreGames, true);
   Frames(30);
+  ASSERT_TRUE(IconsShown(10));
   auto colours = IconColours();
   ASSERT_EQ(colours.size(), 10u);
   auto isIcon = [](SDL_Color c) { return std::abs(c.r - 230) <= 2 && std::abs(c.g - 20) <= 2 && std::abs(c.b - 200) <= 2; };

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "../../support/FakePictures.h"
 #include "../../support/HttpTestServer.h"
 #include "../flow/GameTestSupport.h"
 #include "game/flow/GameManager.h"
@@ -18,16 +19,6 @@
 namespace promotest {
 
 namespace fs = std::filesystem;
-
-/// "PIC" then a size byte is a picture (the SDL decoder has its own tests).
-class FakeDecoder final : public platform::ImageDecoder {
- public:
-  std::optional<platform::ImageInfo> Decode(std::string_view bytes) override {
-    if (bytes.size() < 4 || bytes.substr(0, 3) != "PIC") return std::nullopt;
-    const int side = static_cast<unsigned char>(bytes[3]);
-    return platform::ImageInfo{side, side};
-  }
-};
 
 /// A feed body listing games named by their icon names ("alpha" -> "alpha.png").
 inline std::string Feed(const std::string& iconBase, const std::vector<std::string>& names) {
@@ -70,7 +61,11 @@ class PromoFixture : public gametest::ServicesFixture {
         res.status = 404;
         return;
       }
-      res.set_content("PIC\x08" + name, "image/png");
+      if (name.rfind("huge", 0) == 0) {
+        res.set_content(testsupport::FakePng(20000, 20000, name), "image/png");
+        return;
+      }
+      res.set_content(testsupport::FakePng(8, 8, name), "image/png");
     });
     settings.Set("promoHost", server.Origin());
     settings.Set("androidStorePrefix", "https://play.example/details?id=");
@@ -118,7 +113,8 @@ class PromoFixture : public gametest::ServicesFixture {
   fs::path scratch, dataDir;
   testsupport::HttpTestServer server;
   std::unique_ptr<platform::HttpClient> http = platform::MakeCurlHttpClient();
-  FakeDecoder decoder;
+  /// Takes a PNG header's word (the SDL decoder has its own tests).
+  testsupport::RecordingDecoder decoder;
   std::unique_ptr<platform::ImageCache> cache;
   std::atomic<int> feedRequests{0}, iconRequests{0};
   std::atomic<bool> holdFeed{false};
