@@ -187,12 +187,21 @@ class BannerClearance : public ::testing::TestWithParam<ScreenCase> {
   }
 
   // Every control above the banner and inside the picture, at every size.
-  void CheckAllSizes(engine::World& world, const std::string& when) {
+  void CheckAllSizes(engine::World& world, const std::string& when, bool overLevel = false) {
     Rect banner = Banner(world);
     ASSERT_NEAR(banner.h, game::kBannerBand, 0.01f);
     auto controls = Controls();
     Rect frame;
-    if (FrameBox(world, frame)) controls.emplace_back("level frame", frame);
+    if (FrameBox(world, frame)) {
+      // The level fits the space the controls leave (a popup lies over it on purpose).
+      if (!overLevel) {
+        for (const auto& [name, r] : controls) {
+          EXPECT_FALSE(Overlap(r, frame)) << when << ": " << name << " " << Str(r) << " lies over the level's frame "
+                                          << Str(frame);
+        }
+      }
+      controls.emplace_back("level frame", frame);
+    }
     ASSERT_FALSE(controls.empty());
     for (const WindowSize& s : kSizes) {
       PixelRect area = frontend::FitArea(s.w, s.h);
@@ -216,7 +225,7 @@ class BannerClearance : public ::testing::TestWithParam<ScreenCase> {
 TEST_P(BannerClearance, ControlsStayAboveTheBannerAtEverySize) {
   const ScreenCase& c = GetParam();
   engine::World& world = Open(c);
-  CheckAllSizes(world, "opened");
+  CheckAllSizes(world, "opened", c.popup != game::Popups::Null);
   if (c.level >= 0 && c.popup == game::Popups::Null) {
     // Through the hint button's attention pulse (from 5 s on), frame by frame.
     for (float t = 0; t < 6.5f && !HasFailure(); t += engine::kHeadlessFrameTime) {
