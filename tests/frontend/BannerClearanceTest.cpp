@@ -329,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Popups, PopupContent,
                                            ScreenCase{"ChallengeComp", 5, 1, P::ChallengeComp},
                                            ScreenCase{"Shop", -1, 0, P::Shop},
                                            ScreenCase{"RateUs", -1, 0, P::RateUs, false, false},
+                                           ScreenCase{"Exit", -1, 0, P::Exit, false, false},
                                            ScreenCase{"DailyReward", -1, 0, P::DailyReward}),
                          [](const auto& info) { return std::string(info.param.name); });
 
