@@ -28,6 +28,16 @@ platform::ads::AdScript QuickFill() {
 
 }  // namespace
 
+bool RaiseBanner(InstalledAds& ads, float maxSeconds) {
+  auto* manager = game::AdsManager::Inst();
+  if (!manager) return false;
+  auto& net = ads.networks();
+  manager->RequestBannerAd();
+  for (float t = 0; t < maxSeconds && net.bannerOnScreen().empty(); t += engine::kHeadlessFrameTime)
+    net.Pump(engine::kHeadlessFrameTime);
+  return !net.bannerOnScreen().empty();
+}
+
 bool IsAdScreen(const std::string& name) {
   return name == "Interstitial" || name == "Rewarded" || name == "AdLoader" || name == "Banner";
 }

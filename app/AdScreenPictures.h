@@ -15,6 +15,12 @@ namespace app {
 
 bool IsAdScreen(const std::string& name);
 
+/// Puts the banner up where the game shows it by the time any screen after
+/// the launch screen is seen (it is asked for when the launch screen ends).
+/// Only the networks' clock runs, up to maxSeconds; the world's stays where it
+/// is. False when no banner came up (no fill, offline).
+bool RaiseBanner(InstalledAds& ads, float maxSeconds = 5);
+
 class AdScreenPicture {
  public:
   /// Installs the networks; make it before the scene so the scene finds them.

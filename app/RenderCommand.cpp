@@ -69,6 +69,9 @@ Runner AddRenderCommand(CLI::App& root) {
   cmd->add_option("--assets", options->assets, "Asset folder");
   cmd->add_option("--seed", options->seed, "Random seed")->check(SeedNumber());
   cmd->add_option("--data-dir", options->dataDir, "Read the store and cached icons from this folder (default: none)");
+  // The banner as the player sees it (not on the launch screen, before it is asked for).
+  auto ads = std::make_shared<AdsOption>();
+  ads->AddTo(*cmd);
 
   return [=]() -> int {
     int w = 0, h = 0;
@@ -124,6 +127,8 @@ Runner AddRenderCommand(CLI::App& root) {
     bool levelShown = *level >= 0 || *screen == "game" || (popup != game::Popups::Null && OverLevel(popup));
     req.openLevel = levelShown;
     std::unique_ptr<AdScreenPicture> adPicture = adScreen ? std::make_unique<AdScreenPicture>() : nullptr;
+    std::unique_ptr<InstalledAds> adverts;
+    if (!adScreen && !(adverts = ads->Install(req.seed))) return 2;
     req.firstTips = true;  // the picture shows what a player new to the level's pieces sees
     game::LevelSession session(req);
     engine::World& world = session.world();
@@ -158,6 +163,7 @@ Runner AddRenderCommand(CLI::App& root) {
       world.RunFor(0.5f);
     }
     if (adPicture) adPicture->Show(world, *screen);
+    if (adverts && *screen != "launch") RaiseBanner(*adverts);
     std::string error;
     if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {
       std::cerr << "drovix render: " << error << "\n";

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "game/ads/BannerBand.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 
 namespace game {
@@ -20,8 +22,9 @@ class Bridge final : public pads::AdPresenter {
   void PresentFullScreen(const pads::AdViewInfo& info, pads::AdViewHandlers handlers) override {
     if (auto* o = overlay_.get()) o->PresentFullScreen(info, std::move(handlers));
   }
-  void ShowBanner(const std::string& network, const std::string& unit, float height) override {
-    if (auto* o = overlay_.get()) o->ShowBanner(network, unit, height);
+  void ShowBanner(const std::string& network, const std::string& unit, float height,
+                  const std::string& advertiserUrl) override {
+    if (auto* o = overlay_.get()) o->ShowBanner(network, unit, height, advertiserUrl);
   }
   void HideBanner(const std::string& network) override {
     if (auto* o = overlay_.get()) o->HideBanner(network);
@@ -139,8 +142,17 @@ void TestAdOverlay::End(bool completed) {
   if (closed) closed(completed);
 }
 
-void TestAdOverlay::ShowBanner(const std::string& network, const std::string& unit, float height) {
+void TestAdOverlay::ShowBanner(const std::string& network, const std::string& unit, float height,
+                               const std::string& advertiserUrl) {
   bannerNetwork_ = network;
+  bannerAdvertiser_ = advertiserUrl;
+  if (height > kBannerBand) {
+    // The screens keep only the band clear; a taller strip would cover their controls.
+    platform::LogWarning("ADS", "a " + std::to_string(static_cast<int>(height)) +
+                                    "-unit banner is drawn in the " + std::to_string(static_cast<int>(kBannerBand)) +
+                                    "-unit banner band");
+    height = kBannerBand;
+  }
   if (auto* t = bannerTitle.get()) t->text = "Test banner  \xC2\xB7  " + network + " network";
   if (auto* t = bannerUnit.get()) t->text = unit.empty() ? "(no ad unit)" : unit;
   if (auto* r = bannerRect.get()) r->SetHeight(height);
@@ -150,7 +162,22 @@ void TestAdOverlay::ShowBanner(const std::string& network, const std::string& un
 void TestAdOverlay::HideBanner(const std::string& network) {
   if (network != bannerNetwork_) return;
   bannerNetwork_.clear();
+  bannerAdvertiser_.clear();
   if (engine::Node* n = banner.get()) n->SetActive(false);
+}
+
+void TestAdOverlay::On_Banner_Open_Click() {
+  if (bannerNetwork_.empty()) return;
+  if (bannerAdvertiser_.empty()) {
+    platform::LogWarning("ADS", "the " + bannerNetwork_ + " banner has no advertiser address to open");
+    return;
+  }
+  auto* opener = platform::Get().urlOpener;
+  if (!opener) {
+    platform::LogWarning("ADS", "no URL opener: the banner's advertiser page stays closed");
+    return;
+  }
+  opener->Open(bannerAdvertiser_);
 }
 
 }  // namespace game

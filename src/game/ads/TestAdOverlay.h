@@ -28,8 +28,11 @@ class TestAdOverlay final : public engine::Component {
 
   /// Puts a full-screen test advert up (the networks call this through their presenter).
   void PresentFullScreen(const platform::ads::AdViewInfo& info, platform::ads::AdViewHandlers handlers);
-  void ShowBanner(const std::string& network, const std::string& unit, float height);
+  /// Puts the banner strip up in the banner band (a taller banner is drawn band-high).
+  void ShowBanner(const std::string& network, const std::string& unit, float height, const std::string& advertiserUrl);
   void HideBanner(const std::string& network);
+  /// The banner's OPEN press: hands the advertiser's address to the URL opener.
+  void On_Banner_Open_Click();
   /// The AdCloseBtn press: ends the advert with nothing forfeited.
   void On_Close_Btn_Click();
   /// The AdSkipBtn press: ends a rewarded video early, without its reward.
@@ -58,6 +61,7 @@ class TestAdOverlay final : public engine::Component {
   bool reached_ = false;  // closeAfter has passed
   float elapsed_ = 0;
   std::string bannerNetwork_;
+  std::string bannerAdvertiser_;
 };
 
 }  // namespace game

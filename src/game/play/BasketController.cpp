@@ -1,5 +1,7 @@
 #include "game/play/BasketController.h"
 
+#include <algorithm>
+
 #include "engine/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
@@ -22,8 +24,14 @@ void BasketController::Set_My_Pos() {
   if (!collider || !gm || !gm->mainCam || !screen || !screen->levelProgressText) return;
   engine::Bounds b = collider->bounds();
   engine::Vec3 sp = gm->mainCam->WorldToScreenPoint({b.center().x, b.min.y - 6, 0});
-  if (auto* rt = screen->levelProgressText->node()->GetComponent<engine::RectTransform>())
-    rt->SetCanvasPosition(engine::ScreenToCanvas({sp.x, sp.y}));
+  engine::Vec2 at = engine::ScreenToCanvas({sp.x, sp.y});
+  // The screen's layout may give the label a row of its own (clear of the
+  // banner and the hint button); it still stands under the basket there.
+  if (screen->progressRowY >= 0) {
+    at.y = screen->progressRowY;
+    at.x = std::clamp(at.x, screen->progressMinX, std::max(screen->progressMinX, screen->progressMaxX));
+  }
+  if (auto* rt = screen->levelProgressText->node()->GetComponent<engine::RectTransform>()) rt->SetCanvasPosition(at);
 }
 
 void BasketController::Bouncing_Basket() {

@@ -7,6 +7,7 @@
 #include "engine/Templates.h"
 #include "engine/Visual.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/flow/SingletonComponent.h"
 
@@ -29,6 +30,10 @@ class GamePlayScreen final : public SingletonComponent<GamePlayScreen> {
   std::map<int, std::vector<engine::Vec3>> Point;
   engine::Ref<engine::Animator> hintAnimation;
   engine::Ref<engine::Text> levelProgressText;
+  /// Where the basket puts levelProgressText (canvas units): the height of its
+  /// centre, and the range its centre's x keeps to. A negative height: 6 world
+  /// units under the basket.
+  float progressRowY = -1, progressMinX = 0, progressMaxX = engine::kCanvasWidth;
   int LevelProgress = 0;
 
   void On_Home_Btn_Click();

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Animator.h"
 #include "game/ads/AdLoaderPanelController.h"
+#include "game/ads/BannerBand.h"
 #include "game/ads/TestAdOverlay.h"
 #include "game/scene/UiKit.h"
 
@@ -38,7 +39,7 @@ engine::Text* LeftLabel(Node* parent, const char* name, const char* text, int si
 }
 
 void BuildBanner(Node* root, TestAdOverlay& overlay) {
-  Node* strip = ui::Rect(root, "AdBanner", {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.5f, 0});
+  Node* strip = ui::Rect(root, "AdBanner", {0, 0}, {1, 0}, {0, 0}, {0, kBannerBand}, {0.5f, 0});
   ui::AddImage(strip, kBannerFace);  // a press on the banner stays on the banner
   Node* edge = ui::Rect(strip, "Edge", {0, 1}, {1, 1}, {0, 0}, {0, 4}, {0.5f, 1});
   ui::AddImage(edge, kBannerEdge, 0, false);
@@ -47,9 +48,14 @@ void BuildBanner(Node* root, TestAdOverlay& overlay) {
   ui::Label(badge, "Text", "Ad", 38, pal::kInk, {0.5f, 0.5f}, {0, 0}, {92, 60});
   overlay.bannerTitle = LeftLabel(strip, "BannerTitle", "Test banner", 40, pal::kInk, {140, 20}, {620, 56}, true);
   overlay.bannerUnit = LeftLabel(strip, "BannerUnit", "", 30, kMuted, {140, -28}, {620, 44}, false);
-  Node* open = ui::Rect(strip, "Open", {1, 0.5f}, {1, 0.5f}, {-120, 0}, {190, 84});
-  ui::AddImage(open, pal::kBlue, 42, false);
-  ui::Label(open, "Text", "OPEN", 40, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {190, 84});
+  engine::Ref<TestAdOverlay> self(&overlay);
+  auto* open = ui::MakeButton(
+      strip, "Open", "OPEN", pal::kBlue, {1, 0.5f}, {-120, 0}, {190, 84},
+      [self] {
+        if (self) self->On_Banner_Open_Click();
+      },
+      40);
+  if (auto* img = open->node()->GetComponent<engine::Image>()) img->cornerRadius = 42;
   overlay.banner = strip;
   overlay.bannerRect = strip->GetComponent<engine::RectTransform>();
   strip->SetActive(false);

@@ -1,4 +1,5 @@
 // The two level-complete popups: the plain one and the gift-box one.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -22,6 +23,8 @@ namespace {
 
 // Seconds into the opening animation at which the gift box starts to fill.
 constexpr float kFillEventSeconds = 0.5f;
+// How much the gift box grows as it opens.
+constexpr float kOpenedScale = 1.15f;
 
 // The gift box: a faint empty box with the filled part drawn over it from the bottom.
 engine::Image* GiftBox(Node* parent, Vec2 pos, Vec2 size) {
@@ -84,10 +87,12 @@ Node* LevelUnBox(engine::World&, Node* parent) {
   p->coinAmount = popup::CoinCounter(c.root, &coinPos);
   p->coinPos = coinPos;
   p->levelTxt = ui::Label(c.panel, "LevelTxt", "Level  5", 60, pal::kInk, {0.5f, 0.5f}, {0, 420}, {700, 90});
-  p->giftBox = GiftBox(c.panel, {0, 170}, {380, 380});
+  // Opened, the box stands kOpenedScale times its size: still clear of the
+  // level line above it and of the reward row below.
+  p->giftBox = GiftBox(c.panel, {0, 170}, {320, 320});
   Node* boxNode = p->giftBox->node();
   Node* ghost = c.panel->FindChild("GiftBoxEmpty");
-  Node* item = ui::Rect(c.panel, "RewardItem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {520, 120});
+  Node* item = ui::Rect(c.panel, "RewardItem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -95}, {520, 120});
   p->rewardAmountTxt = popup::CoinAmountRow(item, "Reward", {0, 0});
   item->SetActive(false);
   p->rewardItem = item;
@@ -112,7 +117,8 @@ Node* LevelUnBox(engine::World&, Node* parent) {
   auto paid = std::make_shared<bool>(false);
   animator->AddClip({"Unbox", 0.9f, false,
                      [box, empty](float t) {
-                       float s = t < 0.7f ? 1.0f + 0.06f * std::sin(t * 40.0f) : 1.0f + 0.25f * (t - 0.7f) / 0.2f;
+                       float s = t < 0.7f ? 1.0f + 0.06f * std::sin(t * 40.0f)
+                                          : 1.0f + (kOpenedScale - 1) * std::min(1.0f, (t - 0.7f) / 0.2f);
                        if (Node* b = box.get()) b->SetLocalScale({s, s, 1});
                        if (Node* e = empty.get()) e->SetLocalScale({s, s, 1});
                      },

@@ -22,6 +22,7 @@
 #include "game/promo/MoreGameAdManager.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/FlowPopups.h"
+#include "game/scene/ScreenLayout.h"
 #include "game/scene/Screens.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/UtilityPopups.h"
@@ -107,9 +108,10 @@ void BuildMainScene(World& w, bool openLaunchScreen) {
   w.BeginCreationScope();
 
   Node* camNode = w.CreateNode("Main Camera");
-  camNode->SetPosition({0, kCameraY, -10});
+  // Frames the level in the canvas strip between the HUD and the bottom row.
+  camNode->SetPosition({0, layout::kCameraY, -10});
   auto* cam = camNode->AddComponent<engine::Camera>();
-  cam->orthographicSize = kCameraHalfHeight;
+  cam->orthographicSize = layout::kCameraHalfHeight;
 
   Node* managers = w.CreateNode("Managers");
   managers->AddComponent<DoNotDestroyThis>();

@@ -61,9 +61,23 @@ engine::Text* CoinCounter(Node* root, Node** coinPos) {
   engine::Text* amount = ui::CoinPill(root, "CoinPill", {1, 1}, {-40, -110});
   Node* pill = amount->node()->parent();
   if (auto* img = pill->GetComponent<engine::Image>()) img->color = {0.1f, 0.1f, 0.14f, 1};
+  FitPillForPopup(amount);
   pill->AddComponent<ScreenCounterCover>();
   if (coinPos) *coinPos = amount->node()->parent()->FindChild("Coin");
   return amount;
+}
+
+void FitPillForPopup(engine::Text* balance) {
+  if (!balance) return;
+  Node* pill = balance->node()->parent();
+  // Set_Text sizes the pill to the text plus 115 (popups): the text starts
+  // 57.5 + its offset from the pill's left edge, the coin must end before that.
+  if (Node* coinNode = pill ? pill->FindChild("Coin") : nullptr)
+    if (auto* coin = coinNode->GetComponent<engine::RectTransform>()) {
+      coin->anchoredPosition = {44, 0};
+      coin->sizeDelta = {60, 60};
+    }
+  if (auto* rt = balance->node()->GetComponent<engine::RectTransform>()) rt->anchoredPosition = {32, 0};
 }
 
 engine::Button* CloseButton(Node* panel, std::function<void()> onClick) {
@@ -90,8 +104,12 @@ RewardButton AdRewardButton(Node* parent, std::string name, engine::Color color,
   Node* badge = ui::Rect(b, "AdBadge", {0, 0.5f}, {0, 0.5f}, {70, 0}, {96, 64});
   ui::AddImage(badge, pal::kRed, 24, false);
   ui::Label(badge, "Text", "AD", 38, pal::kWhite, {0.5f, 0.5f}, {0, 0}, {90, 60});
-  Picture(b, "Coin", "icon/coin", {0.5f, 0.5f}, {-size.x * 0.5f + 175, 0}, {76, 76});
-  out.amount = ui::Label(b, "Amount", "+0", 64, pal::kWhite, {0.5f, 0.5f}, {60, 0}, {size.x - 250, size.y - 20});
+  constexpr float kCoin = 76, kAmountX = 60;
+  const float coinRight = -size.x * 0.5f + 175 + kCoin / 2;
+  Picture(b, "Coin", "icon/coin", {0.5f, 0.5f}, {coinRight - kCoin / 2, 0}, {kCoin, kCoin});
+  // Centred at kAmountX; its box (and so a best-fitted number) ends short of the coin.
+  const float amountW = std::min(size.x - 250, 2 * (kAmountX - coinRight - kCoinGap));
+  out.amount = ui::Label(b, "Amount", "+0", 64, pal::kWhite, {0.5f, 0.5f}, {kAmountX, 0}, {amountW, size.y - 20});
   out.amount->bestFit = true;
   return out;
 }
@@ -99,7 +117,8 @@ RewardButton AdRewardButton(Node* parent, std::string name, engine::Color color,
 engine::Text* CoinAmountRow(Node* parent, std::string name, Vec2 pos, int fontSize) {
   Node* row = ui::Rect(parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {520, 120});
   Picture(row, "Coin", "icon/coin", {0.5f, 0.5f}, {-150, 0}, {100, 100});
-  auto* amount = ui::Label(row, "Amount", "+0", fontSize, pal::kInk, {0.5f, 0.5f}, {60, 0}, {320, 110});
+  // The number's box starts kCoinGap right of the coin's edge (-100).
+  auto* amount = ui::Label(row, "Amount", "+0", fontSize, pal::kInk, {0.5f, 0.5f}, {60, 0}, {2 * (160 - kCoinGap), 110});
   amount->bestFit = true;
   return amount;
 }

@@ -34,6 +34,11 @@ constexpr float kOpenSeconds = 0.35f;
 Chrome Make(engine::Node* parent, const Look& look);
 /// A coin counter at the top of the screen; *coinPos (if given) is the coin picture, where showers fly.
 engine::Text* CoinCounter(engine::Node* root, engine::Node** coinPos);
+/// Refits a coin pill (ui::CoinPill) for the popups' narrower padding: a
+/// smaller coin further left and the balance further right keep a gap between them.
+void FitPillForPopup(engine::Text* balance);
+/// Least space between a coin picture and the number beside it, canvas units.
+inline constexpr float kCoinGap = 14;
 /// A round close button ("X") at the panel's top right, under the ribbon.
 engine::Button* CloseButton(engine::Node* panel, std::function<void()> onClick);
 /// An image showing a baked picture by sprite key (see the front end's icon art).

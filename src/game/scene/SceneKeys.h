@@ -19,11 +19,8 @@ inline constexpr const char* kTipCard = "Ui/TipCard";
 /// Popup templates: "Popups/" + the popup's name.
 inline constexpr const char* kPopupPrefix = "Popups/";
 
-/// Play-area geometry, world units (see docs/levels.md).
-inline constexpr float kCameraHalfHeight = 16.0f;
-/// The camera looks this far above the level's centre, so the HUD has a band
-/// of its own above the frame (and the hint button a smaller one below).
-inline constexpr float kCameraY = 1.0f;
+/// Play-area size, world units: construction fits each level to it (see
+/// docs/levels.md); the camera that shows it is in ScreenLayout.h.
 inline constexpr float kPlayLeft = -8.0f, kPlayRight = 8.0f, kPlayTop = 10.0f, kPlayBottom = -12.0f;
 
 }  // namespace game::scene

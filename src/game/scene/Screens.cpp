@@ -9,6 +9,7 @@
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/SceneKeys.h"
+#include "game/scene/ScreenLayout.h"
 #include "game/scene/UiKit.h"
 
 namespace game::scene {
@@ -46,7 +47,7 @@ Node* GamePlay(World& w, Node* parent) {
 
   // The HUD band above the level frame (the camera leaves it free): a row of
   // buttons and the coin counter, then the title. Nothing here may reach the
-  // frame, which starts 322 canvas units below the top.
+  // frame, which starts layout::kHudBand canvas units below the top.
   constexpr float kRowY = -82, kRowH = 108, kTitleY = -232;
   ui::MakeButton(root, "HomeBtn", "HOME", pal::kBlue, {0, 1}, {125, kRowY}, {200, kRowH}, [self] {
     if (self) self->On_Home_Btn_Click();
@@ -74,9 +75,10 @@ Node* GamePlay(World& w, Node* parent) {
   screen->movesTxt->bestFit = true;
   bonus->SetActive(false);
 
-  // Hint button with its price and advert badges and an attention pulse.
-  // Below the frame, which ends 202 canvas units above the bottom.
-  auto* hint = ui::MakeButton(root, "HintBtn", "HINT", pal::kGreen, {1, 0}, {-162, 100}, {220, 130}, nullptr, 52);
+  // Hint button with its price and advert badges and an attention pulse, in
+  // the bottom row: above the banner band, below the frame.
+  auto* hint = ui::MakeButton(root, "HintBtn", "HINT", pal::kGreen, {1, 0}, {-layout::kHintInset, layout::kBottomRowY},
+                              layout::kHintSize, nullptr, 52);
   engine::Ref<engine::Button> hintRef(hint);
   hint->AddListener([self, hintRef] {
     if (self) self->On_Hint_Btn_Click(hintRef.get());
@@ -93,17 +95,19 @@ Node* GamePlay(World& w, Node* parent) {
   auto* pulse = hint->node()->AddComponent<engine::Animator>();
   Node* hintNode = hint->node();
   pulse->AddClip({"Pulse", 1.2f, true, [hintNode](float t) {
-                    float s = 1.0f + 0.08f * std::sin(t * 6.2831853f / 1.2f);
+                    float s = 1.0f + layout::kHintPulse * std::sin(t * 6.2831853f / 1.2f);
                     hintNode->SetLocalScale({s, s, 1});
                   }, {}});
   pulse->BindTrigger("Start", "Pulse");
   screen->hintAnimation = pulse;
 
-  screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0.5f}, {0, -700}, {300, 90});
-  // The basket places the text at a point 6 units below itself, under the
-  // screen's bottom edge: the text stands 1.6 of its heights above that point,
-  // in the band under the frame.
-  screen->levelProgressText->node()->GetComponent<engine::RectTransform>()->pivot = {0.5f, -1.6f};
+  // Under the basket, in the bottom row beside the hint button: the basket
+  // places it (BasketController::Set_My_Pos) within these bounds.
+  screen->levelProgressText = ui::Label(root, "LevelProgressText", "", 64, pal::kWhite, {0.5f, 0},
+                                        {0, layout::kBottomRowY}, layout::kProgressBox);
+  screen->progressRowY = layout::kBottomRowY;
+  screen->progressMinX = layout::kProgressMinX;
+  screen->progressMaxX = layout::kProgressMaxX;
 
   screen->left = Confetti(w, root, "CelebrationLeft", -7);
   screen->right = Confetti(w, root, "CelebrationRight", 7);

@@ -29,14 +29,7 @@ Node* Build(engine::World&, Node* parent) {
   Node* pill = balance->node()->parent();
   pill->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
   pill->GetComponent<engine::Image>()->color = {0.13f, 0.15f, 0.22f, 0.85f};
-  // Popups fit coin labels with a narrower padding than the screens: a smaller
-  // coin and the text further right keep them apart.
-  if (Node* coinNode = pill->FindChild("Coin"))
-    if (auto* coin = coinNode->GetComponent<engine::RectTransform>()) {
-      coin->anchoredPosition = {44, 0};
-      coin->sizeDelta = {60, 60};
-    }
-  balance->node()->GetComponent<engine::RectTransform>()->anchoredPosition = {32, 0};
+  popup::FitPillForPopup(balance);
   shop->myTotalCoin = balance;
 
   // The offer: a heap of coins on a soft card.

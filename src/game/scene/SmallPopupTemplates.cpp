@@ -35,14 +35,16 @@ Node* RateUs(engine::World&, Node* parent) {
   look.closeOnBackdrop = true;
   popup::Chrome chrome = popup::Make(parent, look);
   auto* rate = chrome.root->AddComponent<RateUsPopUp>();
+  // The row of stars stands below the close button's corner (its bottom is
+  // 205 under the panel's top edge), so the outer star keeps clear of it.
   for (int i = 0; i < 5; ++i) {
     float x = (static_cast<float>(i) - 2) * 140;
     float lift = i == 2 ? 30.0f : (i == 1 || i == 3 ? 15.0f : 0.0f);  // a gentle arch
-    popup::Picture(chrome.panel, std::string("Star") + std::to_string(i), "icon/star", {0.5f, 0.5f}, {x, 160 + lift}, {128, 128});
+    popup::Picture(chrome.panel, std::string("Star") + std::to_string(i), "icon/star", {0.5f, 0.5f}, {x, 110 + lift}, {128, 128});
   }
-  Line(chrome.panel, "Question", "Enjoying Drovix?", 10);
-  Line(chrome.panel, "Ask", "Tell us with a rating!", -70);
-  ui::MakeButton(chrome.panel, "RateNowBtn", "RATE NOW", pal::kGreen, {0.5f, 0.5f}, {0, -240}, {480, 140},
+  Line(chrome.panel, "Question", "Enjoying Drovix?", -25);
+  Line(chrome.panel, "Ask", "Tell us with a rating!", -105);
+  ui::MakeButton(chrome.panel, "RateNowBtn", "RATE NOW", pal::kGreen, {0.5f, 0.5f}, {0, -255}, {480, 140},
                  Call(rate, &RateUsPopUp::On_Sure_Btn_Click));
   popup::CloseButton(chrome.panel, Call(rate, &RateUsPopUp::Close_PopUp));
   return chrome.root;

@@ -35,7 +35,9 @@ class AdPresenter {
   /// Puts a full-screen advert up; the handlers run (at most once each) as it goes.
   virtual void PresentFullScreen(const AdViewInfo& info, AdViewHandlers handlers) = 0;
   /// Shows (or replaces) the banner strip of a network; height in canvas units.
-  virtual void ShowBanner(const std::string& network, const std::string& unit, float height) = 0;
+  /// advertiserUrl is where the banner's OPEN leads.
+  virtual void ShowBanner(const std::string& network, const std::string& unit, float height,
+                          const std::string& advertiserUrl) = 0;
   virtual void HideBanner(const std::string& network) = 0;
 };
 

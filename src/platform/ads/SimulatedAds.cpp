@@ -146,7 +146,7 @@ class SimBanner final : public BannerView {
       if (!alive.lock() || !core) return;
       if (fill) {
         core->primaryBannerOnScreen = this;
-        if (auto p = core->presenter.lock()) p->ShowBanner("Primary", unit_, core->BannerHeight(size_));
+        if (auto p = core->presenter.lock()) p->ShowBanner("Primary", unit_, core->BannerHeight(size_), kTestBannerAdvertiser);
         if (OnBannerAdLoaded) OnBannerAdLoaded();
       } else if (OnBannerAdLoadFailed) {
         OnBannerAdLoadFailed(error);
@@ -341,7 +341,7 @@ class SimSecondary final : public SecondaryAdsSdk {
     auto core = core_.lock();
     if (!core || !core->secBannerLoaded) return;
     core->secondaryBannerOnScreen = true;
-    if (auto p = core->presenter.lock()) p->ShowBanner("Secondary", placement, 50 * kCanvasPerPoint);
+    if (auto p = core->presenter.lock()) p->ShowBanner("Secondary", placement, 50 * kCanvasPerPoint, kTestBannerAdvertiser);
   }
 
   void HideBanner() override {

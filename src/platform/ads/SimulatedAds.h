@@ -14,6 +14,10 @@
 
 namespace platform::ads {
 
+/// Where a simulated banner's OPEN leads: a reserved documentation domain, so
+/// a press in the window opens a page that never reaches a real advertiser.
+inline constexpr const char* kTestBannerAdvertiser = "https://advertiser.example/drovix-test-banner";
+
 class SimulatedAds final : public AdNetworks {
  public:
   SimulatedAds(AdScript script, std::uint64_t seed);

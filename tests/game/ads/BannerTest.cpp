@@ -70,6 +70,19 @@ TEST_F(BannerFlow, ARequestReplacesTheBannerAndQuitTakesEveryFormatDown) {
   EXPECT_FALSE(Manager()._interstitialAd->CanShowAd());
 }
 
+TEST_F(BannerFlow, OpenHandsTheAdvertiserAddressToTheUrlOpener) {
+  Ads(R"({"primary": {"banner": [{"latency": 0.2}]}, "secondary": {"banner": [{"latency": 0.2}]}})");
+  Boot();
+  Overlay().On_Banner_Open_Click();
+  EXPECT_TRUE(opener.opened.empty()) << "no banner is up yet";
+  Manager().RequestBannerAd();
+  Run(0.5f);
+  ASSERT_EQ(net().bannerOnScreen(), "Primary");
+  Press("Open");
+  EXPECT_EQ(opener.opened, std::vector<std::string>{platform::ads::kTestBannerAdvertiser});
+  EXPECT_EQ(net().bannerOnScreen(), "Primary") << "the banner stays up";
+}
+
 TEST_F(BannerFlow, MissingIdsLogOnceAndLeaveTheirFormatUnfilled) {
   settings.Set(game::ads_settings::kUseTestId, "false");
   settings.Set(game::ads_settings::kAndroidRewarded, "drovix-android/rewarded");

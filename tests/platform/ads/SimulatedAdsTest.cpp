@@ -225,13 +225,14 @@ class Screen final : public AdPresenter {
     info = s;
     handlers = std::move(h);
   }
-  void ShowBanner(const std::string& n, const std::string& u, float h) override {
+  void ShowBanner(const std::string& n, const std::string& u, float h, const std::string& url) override {
     banner = n + " " + u + " " + std::to_string(static_cast<int>(h));
+    advertiser = url;
   }
   void HideBanner(const std::string& n) override { hidden.push_back(n); }
   AdViewInfo info;
   AdViewHandlers handlers;
-  std::string banner;
+  std::string banner, advertiser;
   std::vector<std::string> hidden;
 };
 
@@ -251,6 +252,7 @@ TEST(SimulatedAds, APresenterDrawsTheBannerAndIsToldWhoViews) {
   Pumped(ads, 0.2);
   EXPECT_TRUE(loaded);
   EXPECT_EQ(screen->banner, "Primary b 150");
+  EXPECT_EQ(screen->advertiser, platform::ads::kTestBannerAdvertiser);
   EXPECT_EQ(ads.bannerOnScreen(), "Primary");
   banner->Destroy();
   EXPECT_THAT(screen->hidden, ::testing::ElementsAre("Primary"));
