@@ -40,7 +40,7 @@ struct DesktopShell::Impl {
   // What the game's own hit-testing finds under a press, asked before the
   // world routes it (the scene is the one the press lands on).
   void RecordPress(engine::World& world, engine::Vec2 at) {
-    lastPress = {at, {}, {}};
+    lastPress = {at, {}, {}, lastPress.serial + 1};
     engine::Node* hit = world.input().Pick(at);
     lastPress.node = hit;
     for (engine::Node* n = hit; n; n = n->parent()) lastPress.path = n->name() + (lastPress.path.empty() ? "" : "/") + lastPress.path;

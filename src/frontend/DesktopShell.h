@@ -26,6 +26,7 @@ struct PressRecord {
   engine::Vec2 at;                 // game-area pixels, origin bottom-left
   engine::Ref<engine::Node> node;  // none when nothing takes presses there
   std::string path;                // names from the root down to the node hit
+  long serial = 0;                 // counts presses since Open (0: none yet)
 };
 
 struct ShellOptions {
