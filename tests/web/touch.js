@@ -24,14 +24,16 @@ const PAGES = [
 // Screens and popups by the game's own numbers.
 const HOME = 1, LEVEL = 2;
 const P = { none: 0, setting: 1, exit: 2, shop: 3, complete: 5, giftBox: 6, failed: 7, challengeDone: 8, rate: 10, daily: 11 };
-// What is shown, and the buttons it must offer (every offered button is tapped).
+// What is shown, and the buttons it must offer. Every offered button is
+// tapped: those not listed first, then the listed in order (the ones that
+// leave the state last, so it is rebuilt as seldom as possible).
 const STATES = [
-  { name: 'home', screen: HOME, popup: P.none, buttons: ['PlayBtn', 'SettingBtn', 'MoreGamesBtn', 'ShopBtn'] },
+  { name: 'home', screen: HOME, popup: P.none, buttons: ['SettingBtn', 'MoreGamesBtn', 'ShopBtn', 'PlayBtn'] },
   { name: 'settings', screen: HOME, popup: P.setting, buttons: ['RateBtn', 'ShareBtn', 'ContactBtn', 'PrivacyBtn', 'CloseBtn'] },
   { name: 'shop', screen: HOME, popup: P.shop, buttons: ['WatchAdBtn', 'CloseBtn'] },
   { name: 'rate', screen: HOME, popup: P.rate, buttons: ['RateNowBtn'] },
   { name: 'daily-reward', screen: HOME, popup: P.daily, buttons: ['ClaimBtn'] },
-  { name: 'level', screen: LEVEL, popup: P.none, buttons: ['HomeBtn', 'RetryBtn', 'AddCoinsBtn'] },
+  { name: 'level', screen: LEVEL, popup: P.none, buttons: ['AddCoinsBtn', 'RetryBtn', 'HomeBtn'] },
   { name: 'level-complete', screen: LEVEL, popup: P.complete, buttons: ['NextBtn', 'HomeBtn'] },
   { name: 'gift-box', screen: LEVEL, popup: P.giftBox, buttons: ['UnboxBtn', 'NextBtn', 'HomeBtn'] },
   { name: 'failed', screen: LEVEL, popup: P.failed, buttons: ['FreeRewardBtn', 'RetryBtn', 'HomeBtn'] },
@@ -42,12 +44,15 @@ const STATES = [
 
 let step = 0;
 let taps = 0;
+const tappedOn = new Map();  // page → the buttons its taps landed on
+const tapsOn = new Map();    // page → its taps so far
 function log(msg) { console.log(`touch: ${msg}`); }
 function fail(msg) { throw new Error(msg); }
 const center = (r) => ({ x: r.x + r.w / 2, y: r.y + r.h / 2 });
 
 async function shot(page, name) {
-  const file = path.join(outDir, `touch-${String(++step).padStart(2, '0')}-${name}.png`);
+  const { width, height } = page.viewportSize();
+  const file = path.join(outDir, `touch-${String(++step).padStart(2, '0')}-${width}x${height}-${name}.png`);
   return decodePng(await page.screenshot({ path: file }));
 }
 
@@ -77,10 +82,14 @@ async function tap(page, where, button, reopen = null) {
     const press = await waitFor(page, `the press on ${where} ${button.name}`,
       (n) => { const p = window.drovix.lastPress(); return p.serial > n ? p : null; }, before, 5000);
     ++taps;
+    tapsOn.set(page, (tapsOn.get(page) || 0) + 1);
     const hit = press.path.split('/').includes(button.name);
     if (Math.abs(press.x - at.x) > 1 || Math.abs(press.y - at.y) > 1)
       fail(`${where}: the tap at (${at.x.toFixed(1)}, ${at.y.toFixed(1)}) reached the game at (${press.x.toFixed(1)}, ${press.y.toFixed(1)})`);
-    if (hit) return;
+    if (hit) {
+      tappedOn.get(page).add(button.name);
+      return;
+    }
     const still = (await buttons(page)).find((b) => b.name === button.name);
     const moved = !still || JSON.stringify(still.rect) !== JSON.stringify(button.rect);
     if (!moved || !reopen || attempt >= 2) {
@@ -103,6 +112,7 @@ async function dismissAdvert(page, where) {
     }
     const offered = await buttons(page);
     const control = offered.find((b) => b.name === 'AdCloseBtn') || offered.find((b) => b.name === 'AdSkipBtn');
+    if (control && !tappedOn.get(page).has(control.name)) await shot(page, `advert-${control.name}`);
     if (control) await tap(page, `${where} advert`, control);
     await page.waitForTimeout(250);
   }
@@ -141,7 +151,7 @@ const sameButtons = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 async function settled(page) {
   let last = JSON.stringify(await buttons(page));
   for (let i = 0; i < 40; ++i) {
-    await page.waitForTimeout(150);
+    await page.waitForTimeout(120);
     const now = JSON.stringify(await buttons(page));
     if (now === last) return JSON.parse(now);
     last = now;
@@ -197,6 +207,8 @@ async function walk(browser, url, spec) {
   try {
     // Links the buttons open (store page, privacy page) come as new tabs: closed, so the game's page stays in front.
     const page = await context.newPage();
+    tappedOn.set(page, new Set());
+    const tapped = tappedOn.get(page);
     context.on('page', (opened) => { if (opened !== page) opened.close().catch(() => {}); });
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
@@ -209,27 +221,39 @@ async function walk(browser, url, spec) {
     }
     await page.waitForTimeout(1500);  // the daily reward opens 1 s after the home screen
     await dismissAdvert(page, 'start');
-    if (spec.play) await playLevelOne(page);
+    if (spec.play) {
+      const t0 = Date.now();
+      await playLevelOne(page);
+      log(`${spec.name}: level 1 into level 2 by touch (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+    }
     for (const state of STATES) {
+      const t0 = Date.now(), n0 = tapsOn.get(page) || 0;
       const offered = await open(page, state);
       const pic = await shot(page, `${spec.name}-${state.name}`);
       checkBars(pic, page, `${spec.name} ${state.name}`);
-      for (const [i, name] of offered.map((b) => b.name).entries()) {
+      const order = offered.map((b) => b.name).sort((a, b) => state.buttons.indexOf(a) - state.buttons.indexOf(b));
+      for (const [i, name] of order.entries()) {
         if (state.name === 'exit' && name === 'YesBtn') continue;
         // Shown afresh when the tap before moved on.
         let now = i === 0 ? offered : await settled(page);
         if (!sameButtons(now, offered) || (await advertComing(page))) now = await open(page, state);
         await tap(page, `${spec.name} ${state.name}`, now.find((b) => b.name === name), () => open(page, state));
       }
+      log(`${spec.name} ${state.name}: ${(tapsOn.get(page) || 0) - n0} taps landed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
     }
-    // The advert's ✕ once it may close: from the shop's advert.
-    const shop = await open(page, STATES.find((s) => s.name === 'shop'));
-    await tap(page, `${spec.name} shop`, shop.find((b) => b.name === 'WatchAdBtn'));
-    const close = await waitFor(page, 'the advert\'s close control',
-      () => window.drovix.buttons().find((b) => b.name === 'AdCloseBtn') || null, null, 15000);
-    await shot(page, `${spec.name}-advert`);
-    await tap(page, `${spec.name} advert`, close);
-    await waitFor(page, 'the advert gone', () => !window.drovix.uiRect('AdFullScreen'), null, 5000);
+    // The advert's ✕: the interstitials after the level-end buttons were
+    // closed by it; when none came, the shop's advert is watched to its end.
+    if (!tapped.has('AdCloseBtn')) {
+      const shop = await open(page, STATES.find((s) => s.name === 'shop'));
+      await tap(page, `${spec.name} shop`, shop.find((b) => b.name === 'WatchAdBtn'));
+      const close = await waitFor(page, 'the advert\'s close control',
+        () => window.drovix.buttons().find((b) => b.name === 'AdCloseBtn') || null, null, 15000);
+      await shot(page, `${spec.name}-advert`);
+      await tap(page, `${spec.name} advert`, close);
+      await waitFor(page, 'the advert gone', () => !window.drovix.uiRect('AdFullScreen'), null, 5000);
+    }
+    for (const name of ['AdCloseBtn', 'AdSkipBtn'])
+      if (!tapped.has(name)) fail(`${spec.name}: no tap reached the advert's ${name}`);
     // YES on the quit question stops the game.
     const exit = await open(page, STATES[STATES.length - 1]);
     await tap(page, `${spec.name} exit`, exit.find((b) => b.name === 'YesBtn'));
@@ -251,10 +275,11 @@ async function main() {
   });
   const t0 = Date.now();
   try {
-    for (const spec of PAGES) {
+    // Side by side: the phone page waits mostly on the browser drawing its large canvas.
+    await Promise.all(PAGES.map(async (spec) => {
       await walk(browser, url, spec);
-      log(`${spec.name} ${spec.viewport.width}x${spec.viewport.height}@${spec.deviceScaleFactor}: every tap landed (${taps} so far)`);
-    }
+      log(`${spec.name} ${spec.viewport.width}x${spec.viewport.height}@${spec.deviceScaleFactor}: every tap landed`);
+    }));
   } finally {
     await browser.close().catch(() => {});
     server.close();
