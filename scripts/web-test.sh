@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The browser build's checks: builds the web preset, runs the engine,
 # platform, level, flow, audio and play suites as WebAssembly under node, the
-# end-to-end run in headless chromium, and (when switched on) `drovix levels
-# validate` under node. Screenshots and figures go to build/web/e2e/.
+# end-to-end run and the touch run (tests/web/touch.js) in headless chromium,
+# and (when switched on) `drovix levels validate` under node. Screenshots and figures go to build/web/e2e/.
 #   DROVIX_WEB_VALIDATE=0  leave out validating the shipped levels on the wasm build
-#   DROVIX_WEB_E2E=0       leave out the browser end-to-end test
+#   DROVIX_WEB_E2E=0       leave out the browser end-to-end tests (the walk and the touch run)
 #   DROVIX_NATIVE=PATH     a native drovix whose replays the wasm build must match
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,5 +76,11 @@ if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
     failed=1
   fi
   phase "browser end-to-end run"
+  # Every button tapped at its centre on a phone page and a landscape page.
+  if ! NODE_PATH="$modules" node tests/web/touch.js build/web build/web/e2e; then
+    echo "web-test: the browser touch run FAILED (screenshots in build/web/e2e)"
+    failed=1
+  fi
+  phase "browser touch run"
 fi
 exit "$failed"

@@ -10,7 +10,13 @@
 
 #include "SceneProbe.h"
 #include "WebGame.h"
+#include "engine/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
+#include "game/level/GridManager.h"
+#include "game/scene/PlayerInput.h"
 
 using web::g;
 
@@ -24,6 +30,23 @@ std::string RectJson(const std::optional<web::PageRect>& r) {
 }
 
 web::PageMapping Mapping() { return {g->shell.area()}; }
+
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) >= 0x20) out += c;
+  }
+  return out + "\"";
+}
+
+// What takes the player's presses now: a full-screen advert, else the open
+// popup, else the screen.
+engine::Node* TopmostRoot(engine::World& world) {
+  if (engine::Node* advert = web::FindActiveNode(world, "AdFullScreen")) return advert;
+  if (engine::Node* popup = game::GameManager::ActivePopUpObj.get(); popup && popup->activeInHierarchy()) return popup;
+  return game::GameManager::ActiveScreenObj.get();
+}
 
 // The hooks hand back text that lives until the next call.
 const char* Hand(std::string text) {
@@ -93,6 +116,67 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_stats() {
   g->workMs = g->worstMs = g->drawMs = g->physicsMs = 0;
   g->framesDrawnReported = g->framesDrawn;
   g->uploadsReported = g->uploads;
+  return Hand(buffer);
+}
+
+/// JSON [{name, rect}]: the buttons of what takes presses now (advert, popup
+/// or screen) that a finger at their centre would press, rectangles as drovix_ui_rect.
+EMSCRIPTEN_KEEPALIVE const char* drovix_buttons() {
+  if (!g || !g->runtime) return Hand("[]");
+  engine::World& world = g->runtime->world();
+  engine::Node* root = TopmostRoot(world);
+  std::string out = "[";
+  for (auto* b : world.FindObjectsOfType<engine::Button>()) {
+    engine::Node* n = b->node();
+    bool under = false;
+    for (engine::Node* p = n; p && root; p = p->parent()) under = under || p == root;
+    if (!under || !game::ButtonPressPoint(world, n)) continue;
+    auto* rt = n->GetComponent<engine::RectTransform>();
+    const engine::Rect r = rt->CanvasRect();
+    const engine::Vec2 lo = engine::CanvasToScreen({r.x, r.y}), hi = engine::CanvasToScreen({r.x + r.w, r.y + r.h});
+    const float areaH = static_cast<float>(world.screen().height);
+    const frontend::PixelRect a = g->shell.area();
+    web::PageRect page{static_cast<float>(a.x) + lo.x, static_cast<float>(a.y) + areaH - hi.y, hi.x - lo.x, hi.y - lo.y};
+    if (out.size() > 1) out += ',';
+    out += "{\"name\":" + Quoted(n->name()) + ",\"rect\":" + RectJson(page) + "}";
+  }
+  return Hand(out + "]");
+}
+
+/// JSON {serial, x, y, path}: the last press the shell handed to the game, in
+/// canvas pixels from the top-left, and the names from the scene root down to
+/// the node the game's hit-testing found under it ("" when none).
+EMSCRIPTEN_KEEPALIVE const char* drovix_last_press() {
+  if (!g || !g->runtime) return Hand("null");
+  const frontend::PressRecord& p = g->shell.lastPress();
+  const frontend::PixelRect a = g->shell.area();
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "{\"serial\":%ld,\"x\":%.2f,\"y\":%.2f,\"path\":", p.serial,
+                static_cast<double>(a.x) + p.at.x, static_cast<double>(a.y + a.h) - p.at.y);
+  return Hand(buffer + Quoted(p.path) + "}");
+}
+
+/// Opens a screen (0 launch, 1 home, 2 level) or a popup (its number, with
+/// the level or home screen it belongs to already shown) as the game's own
+/// navigation does. JSON {screen, popup, levelReady}: where the game is now.
+EMSCRIPTEN_KEEPALIVE const char* drovix_show(int screen, int popup) {
+  if (!g || !g->runtime) return Hand("null");
+  auto* gm = game::GameManager::Inst();
+  if (gm && screen >= 0) {
+    if (game::GameManager::ActivePopUpObj) gm->HidePopUp(game::GameManager::ActivePopUpObj.get());
+    // The navigation can name a screen whose object is gone (the challenge
+    // announcement removes the level's): step aside so the screen is made again.
+    if (!game::GameManager::ActiveScreenObj && static_cast<int>(game::GameManager::ActiveScreen) == screen)
+      game::GameManager::ActiveScreen =
+          screen == static_cast<int>(game::Screens::HomeScreen) ? game::Screens::LaunchScreen : game::Screens::HomeScreen;
+    gm->Show_Screen(static_cast<game::Screens>(screen));
+  }
+  if (gm && popup > 0) gm->Show_Popup(static_cast<game::Popups>(popup), true);
+  auto* grid = game::GridManager::Inst();
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "{\"screen\":%d,\"popup\":%d,\"levelReady\":%s}",
+                static_cast<int>(game::GameManager::ActiveScreen), static_cast<int>(game::GameManager::ActivePopup),
+                grid && grid->levelReady ? "true" : "false");
   return Hand(buffer);
 }
 

@@ -104,6 +104,22 @@
         .map(function (h) { return { pin: h.pin, at: toPage(JSON.stringify(h.rect)) }; });
     },
     uiText: function (name) { return JSON.parse(Module.ccall('drovix_ui_text', 'string', ['string'], [name])); },
+    // Buttons a finger at their centre would press, in what takes presses now.
+    buttons: function () {
+      return JSON.parse(Module.ccall('drovix_buttons', 'string', [], []))
+        .map(function (b) { return { name: b.name, rect: toPage(JSON.stringify(b.rect)) }; });
+    },
+    // The last press the game received: where (page CSS pixels) and the path of the node hit.
+    lastPress: function () {
+      var p = JSON.parse(Module.ccall('drovix_last_press', 'string', [], []));
+      if (!p) return null;
+      var at = toPage(JSON.stringify({ x: p.x, y: p.y, w: 0, h: 0 }));
+      return { serial: p.serial, x: at.x, y: at.y, path: p.path };
+    },
+    // Opens screen (-1: keep) and popup (0: none) as the game's navigation does.
+    show: function (screen, popup) {
+      return JSON.parse(Module.ccall('drovix_show', 'string', ['number', 'number'], [screen, popup]));
+    },
     stats: function () { return JSON.parse(Module.ccall('drovix_stats', 'string', [], [])); },
     synced: function () { return Module.drovixSynced(); },
   };

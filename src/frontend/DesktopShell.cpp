@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Node.h"
 #include "engine/World.h"
 #include "frontend/LetterboxFrame.h"
 #include "frontend/PngFile.h"
 #include "frontend/PointerMapper.h"
 #include "frontend/Renderer.h"
 #include "frontend/SceneFingerprint.h"
+#include "frontend/WindowPlacement.h"
 #include "platform/Log.h"
 
 namespace frontend {
@@ -33,6 +35,16 @@ struct DesktopShell::Impl {
   bool eventsThisFrame = false;
   bool drewThisFrame = false;
   long framesDrawn = 0;
+  PressRecord lastPress;
+
+  // What the game's own hit-testing finds under a press, asked before the
+  // world routes it (the scene is the one the press lands on).
+  void RecordPress(engine::World& world, engine::Vec2 at) {
+    lastPress = {at, {}, {}, lastPress.serial + 1};
+    engine::Node* hit = world.input().Pick(at);
+    lastPress.node = hit;
+    for (engine::Node* n = hit; n; n = n->parent()) lastPress.path = n->name() + (lastPress.path.empty() ? "" : "/") + lastPress.path;
+  }
 
   void UpdateGeometry(engine::World& world) {
     int pw = 0, ph = 0, ow = 0, oh = 0;
@@ -58,6 +70,7 @@ struct DesktopShell::Impl {
       }
       MappedEvent m = mapper.Map(e);
       if (m.kind == MappedEvent::Kind::Quit) closeRequested = true;
+      if (m.kind == MappedEvent::Kind::Pointer && m.action == engine::PointerAction::Down) RecordPress(world, m.position);
       ApplyToInput(m, world.input());
     }
   }
@@ -106,6 +119,7 @@ PixelRect DesktopShell::area() const { return impl_->mapper.area(); }
 Renderer* DesktopShell::renderer() { return impl_->renderer.get(); }
 double DesktopShell::lastDrawSeconds() const { return impl_->lastDrawSeconds; }
 long DesktopShell::framesDrawn() const { return impl_->framesDrawn; }
+const PressRecord& DesktopShell::lastPress() const { return impl_->lastPress; }
 
 std::string DesktopShell::rendererName() const {
   SDL_RendererInfo info;
@@ -145,12 +159,28 @@ bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
   }
   impl_->videoInit = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(1, options.width), std::max(1, options.height), flags);
+  // Centring on the whole display would put a tall window's title bar and
+  // HUD above the top of a short screen: fit it into the usable area instead.
+  SDL_Rect usable{};
+#if !defined(__EMSCRIPTEN__)  // in a page, the page sizes the canvas
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+#endif
+  PixelRect place = PlaceWindow(options.width, options.height, {usable.x, usable.y, usable.w, usable.h});
+  if (usable.w <= 0) place.x = place.y = SDL_WINDOWPOS_CENTERED;
+  impl_->window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!impl_->window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     Close();
     return false;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (usable.w > 0 && SDL_GetWindowBordersSize(impl_->window, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0) {
+    // The frame the window manager adds must fit too.
+    PixelRect inner = PlaceWindow(options.width, options.height,
+                                  {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom});
+    SDL_SetWindowSize(impl_->window, inner.w, inner.h);
+    SDL_SetWindowPosition(impl_->window, inner.x, inner.y);
   }
   SDL_SetWindowMinimumSize(impl_->window, 180, 320);
   bool software = options.software || options.renderer == RendererMode::Software;
@@ -255,7 +285,8 @@ bool DesktopShell::SaveLastFrame(engine::World& world, const std::string& path, 
     if (error) *error = SDL_GetError();
     return false;
   }
-  bool ok = SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_XRGB8888, s->pixels, s->pitch) == 0;
+  SDL_Rect rect{a.x, a.y, a.w, a.h};
+  bool ok = SDL_RenderReadPixels(impl_->sdl, &rect, SDL_PIXELFORMAT_XRGB8888, s->pixels, s->pitch) == 0;
   if (!ok && error) *error = std::string("cannot read the frame: ") + SDL_GetError();
   if (ok) {
     ok = SavePngFile(s, path, error);

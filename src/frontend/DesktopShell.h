@@ -6,16 +6,28 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
+#include "engine/Object.h"
 #include "frontend/Letterbox.h"
 #include "frontend/RendererChoice.h"
 
 namespace engine {
+class Node;
 class World;
 }
 
 namespace frontend {
 
 class Renderer;
+
+/// The last press the shell mapped: where it landed and what the game's
+/// hit-testing found there at that moment.
+struct PressRecord {
+  engine::Vec2 at;                 // game-area pixels, origin bottom-left
+  engine::Ref<engine::Node> node;  // none when nothing takes presses there
+  std::string path;                // names from the root down to the node hit
+  long serial = 0;                 // counts presses since Open (0: none yet)
+};
 
 struct ShellOptions {
   int width = 540;   // window size in points (portrait)
@@ -72,6 +84,8 @@ class DesktopShell {
   std::string rendererName() const;
   /// Frames drawn and presented since Open.
   long framesDrawn() const;
+  /// The last pointer press (mouse or finger) the shell handed to the world.
+  const PressRecord& lastPress() const;
 
  private:
   struct Impl;

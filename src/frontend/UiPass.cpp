@@ -310,6 +310,54 @@ engine::Color SceneBehindUi(const engine::Camera* camera) {
   return {bg.r + (1 - bg.r) * k, bg.g + (1 - bg.g) * k, bg.b + (1 - bg.b) * k, 1};
 }
 
+namespace {
+
+// Whether a canvas rectangle reaches every edge of the canvas.
+bool CoversCanvas(const engine::Rect& r) {
+  constexpr float kSlack = 0.5f;  // canvas units, far below a pixel
+  return r.x <= kSlack && r.y <= kSlack && r.x + r.w >= engine::kCanvasWidth - kSlack &&
+         r.y + r.h >= engine::kCanvasHeight - kSlack;
+}
+
+// Blends the full-canvas plain images of n's subtree over c, as the drawer would.
+void BlendEdge(engine::Node* n, engine::Color& c) {
+  if (!n->activeSelf()) return;
+  auto* rt = n->GetComponent<engine::RectTransform>();
+  bool covers = rt && CoversCanvas(rt->CanvasRect());
+  if (covers) {
+    float shade = 1, alpha = 1;
+    if (auto* button = n->GetComponent<engine::Button>(); button && button->enabled()) {
+      if (!button->interactable) {
+        shade = kDisabledShade;
+        alpha = kDisabledAlpha;
+      } else if (button->pressed) {
+        return;  // drawn shrunk: no longer at the edges
+      }
+    }
+    auto* img = n->GetComponent<engine::Image>();
+    if (img && img->enabled() && img->sprite.empty() && img->cornerRadius <= 0 && (!img->filled || img->fillAmount >= 1)) {
+      float a = std::clamp(img->color.a * alpha, 0.0f, 1.0f);
+      c.r = img->color.r * shade * a + c.r * (1 - a);
+      c.g = img->color.g * shade * a + c.g * (1 - a);
+      c.b = img->color.b * shade * a + c.b * (1 - a);
+    }
+  }
+  // A mask short of the edges keeps its subtree off them.
+  if (auto* mask = n->GetComponent<engine::RectMask>(); mask && mask->enabled() && rt && !covers) return;
+  for (engine::Node* child : n->children()) BlendEdge(child, c);
+}
+
+}  // namespace
+
+engine::Color EdgeColour(engine::World& world, engine::Color background) {
+  std::vector<std::pair<int, engine::Node*>> canvases;
+  for (engine::Node* root : world.roots()) FindCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  engine::Color c{background.r, background.g, background.b, 1};
+  for (auto& [order, node] : canvases) BlendEdge(node, c);
+  return c;
+}
+
 UiPassStats DrawUi(engine::World& world, DrawKit& kit) {
   std::vector<std::pair<int, engine::Node*>> canvases;
   for (engine::Node* root : world.roots()) FindCanvases(root, canvases);

@@ -27,6 +27,11 @@ engine::Color TextBackdrop(const engine::Node* n, engine::Color scene);
 /// The colour behind the interface: the camera's background at the brightest
 /// of its glow (dark grey without a camera).
 engine::Color SceneBehindUi(const engine::Camera* camera);
+/// The flat colour the game area's edges show: `background` (the camera's)
+/// under every plain image that covers the whole canvas, blended in drawing
+/// order (a screen's own backdrop, then a popup's dimming over it). The
+/// letterbox bars take it, so they read as part of what is shown.
+engine::Color EdgeColour(engine::World& world, engine::Color background);
 
 /// A rounded rectangle (area pixels, radius in pixels) in a flat colour.
 void FillRoundedRect(DrawKit& kit, SDL_FRect rect, float radius, SDL_Color color);

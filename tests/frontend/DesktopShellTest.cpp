@@ -244,3 +244,31 @@ TEST(DesktopShellRenderer, WithoutAGpuAutoDrawsWithSdlsSoftwareRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopShellWindow, ATallerWindowThanTheDisplayOpensInsideItScaledDown) {
+  frontend::ShellOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  options.software = true;
+  frontend::DesktopShell shell;
+  std::string error;
+  // Asked far taller than any test display: it must still open on screen.
+  options.width = 1800;
+  options.height = 6400;
+  if (!shell.Open(options, &error)) GTEST_SKIP() << "no display: " << error;
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  SDL_Window* window = SDL_RenderGetWindow(shell.renderer()->target());
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_GE(y, usable.y);
+  EXPECT_GE(x, usable.x);
+  EXPECT_LE(y + h, usable.y + usable.h);
+  EXPECT_LE(x + w, usable.x + usable.w);
+  EXPECT_NEAR(static_cast<double>(w) / h, 1800.0 / 6400.0, 0.01);
+}
+
+}  // namespace

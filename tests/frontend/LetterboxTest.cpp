@@ -2,6 +2,7 @@
 
 #include "TestScene.h"
 #include "frontend/Letterbox.h"
+#include "frontend/WindowPlacement.h"
 
 using frontend::PixelRect;
 using engine::Vec2;
@@ -142,6 +143,43 @@ TEST(Letterbox, WindowPixelToWorldAlongTheWholeChain) {
   engine::Vec3 w = frontend::AreaToWorld(*cam, *p);
   EXPECT_NEAR(w.x, -cam->HalfWidth(), 1e-3);
   EXPECT_NEAR(w.y, -cam->orthographicSize, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlaceCase {
+  const char* name;
+  int w, h;
+  PixelRect usable;
+  PixelRect expected;
+};
+
+class PlaceWindowTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceWindowTest, OpensInsideTheUsableAreaInTheAskedShape) {
+  const PlaceCase& c = GetParam();
+  PixelRect r = frontend::PlaceWindow(c.w, c.h, c.usable);
+  EXPECT_EQ(r, c.expected);
+  EXPECT_GE(r.x, c.usable.x);
+  EXPECT_GE(r.y, c.usable.y);
+  EXPECT_LE(r.x + r.w, c.usable.x + c.usable.w);
+  EXPECT_LE(r.y + r.h, c.usable.y + c.usable.h);
+  EXPECT_NEAR(static_cast<double>(r.w) / r.h, static_cast<double>(c.w) / c.h, 2.0 / r.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, PlaceWindowTest,
+    ::testing::Values(PlaceCase{"fits", 540, 960, {0, 0, 1920, 1080}, {690, 60, 540, 960}},
+                      // 1280 × 720 with a 32-point top panel: scaled to the 688 left.
+                      PlaceCase{"shortDisplay", 540, 960, {0, 32, 1280, 688}, {446, 32, 387, 688}},
+                      PlaceCase{"narrowDisplay", 1280, 720, {0, 0, 800, 1280}, {0, 415, 800, 450}},
+                      PlaceCase{"secondDisplay", 540, 960, {1920, 0, 1080, 1920}, {2190, 480, 540, 960}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlaceWindow, WithoutAUsableAreaTheSizeStays) {
+  EXPECT_EQ(frontend::PlaceWindow(540, 960, {}), (PixelRect{0, 0, 540, 960}));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "TestScene.h"
 #include "engine/TextAssets.h"
 #include "frontend/Fonts.h"
 #include "frontend/Letterbox.h"
+#include "frontend/LetterboxFrame.h"
 #include "frontend/Offscreen.h"
 #include "frontend/Renderer.h"
 
@@ -406,5 +408,74 @@ TEST(RenderWorldToPng, FailsWithAMessage) {
   EXPECT_FALSE(frontend::RenderWorldToPng(world, 0, 160, fetest::TempFile("zero.png"), &error));
   EXPECT_FALSE(error.empty());
 }
+
+}  // namespace
+
+namespace {
+
+// The letterbox bars continue what the game area's edges show: the camera's
+// background, a screen's full backdrop over it, a popup's dimming over that.
+struct BarCase {
+  const char* name;
+  std::vector<std::pair<Color, float>> layers;  // full-canvas images (colour, corner radius), bottom first
+  bool inset;                                   // the top layer stops short of the canvas edges
+  Color expected;
+};
+
+class BarColourTest : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(BarColourTest, BarsMatchTheAreaEdges) {
+  const BarCase& c = GetParam();
+  // A wide output: the 108 × 192 area in the middle, bars left and right.
+  constexpr int kW = 300, kH = 192;
+  engine::World world;
+  fetest::AddCamera(world, kBackground);
+  engine::Node* canvas = fetest::AddCanvas(world);
+  for (std::size_t i = 0; i < c.layers.size(); ++i) {
+    const bool last = i + 1 == c.layers.size();
+    engine::Vec2 size = c.inset && last ? engine::Vec2{1000, 1800} : engine::Vec2{1080, 1920};
+    auto* img = fetest::AddWidget(world, canvas, {0, 0}, size)->AddComponent<engine::Image>();
+    img->color = c.layers[i].first;
+    img->cornerRadius = c.layers[i].second;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_XRGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  const frontend::PixelRect area = frontend::FitArea(kW, kH);
+  {
+    frontend::Renderer renderer(sdl);
+    frontend::DrawLetterboxed(renderer, world, area);
+    SDL_RenderFlush(sdl);
+  }
+  for (int y : {2, kH / 2, kH - 3}) {
+    ExpectColor(fetest::PixelAt(surface, 2, y), c.expected, 3);
+    ExpectColor(fetest::PixelAt(surface, kW - 3, y), c.expected, 3);
+  }
+  if (!c.inset) {
+    // The bar meets the area's own corner pixel without a seam.
+    SDL_Color corner = fetest::PixelAt(surface, area.x + 1, 1), bar = fetest::PixelAt(surface, area.x - 2, 1);
+    EXPECT_NEAR(corner.r, bar.r, 3);
+    EXPECT_NEAR(corner.g, bar.g, 3);
+    EXPECT_NEAR(corner.b, bar.b, 3);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+constexpr Color kBackdrop{0.16f, 0.18f, 0.36f, 1};
+constexpr Color kDim{0, 0, 0, 0.55f};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, BarColourTest,
+    ::testing::Values(BarCase{"cameraOnly", {}, false, kBackground},
+                      BarCase{"screenBackdrop", {{kBackdrop, 0}}, false, kBackdrop},
+                      BarCase{"dimmedByAPopup", {{kBackdrop, 0}, {kDim, 0}}, false,
+                              {kBackdrop.r * 0.45f, kBackdrop.g * 0.45f, kBackdrop.b * 0.45f, 1}},
+                      BarCase{"dimOverTheLevel", {{kDim, 0}}, false,
+                              {kBackground.r * 0.45f, kBackground.g * 0.45f, kBackground.b * 0.45f, 1}},
+                      BarCase{"roundedPanelIsNotAnEdge", {{kBackdrop, 0}, {kOrange, 120}}, false, kBackdrop},
+                      BarCase{"insetPanelIsNotAnEdge", {{kBackdrop, 0}, {kOrange, 0}}, true, kBackdrop}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
