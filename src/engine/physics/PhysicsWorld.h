@@ -89,8 +89,12 @@ class PhysicsWorld {
   void setUserData(BodyId id, std::uint64_t value);
 
   /// False once the body has fallen asleep (it wakes when touched or changed).
-  /// Static bodies read as asleep; kinematic bodies and triggers never sleep.
+  /// Static bodies read as asleep; a kinematic body sleeps once it has not
+  /// moved for the deactivation time; triggers never sleep.
   bool isAwake(BodyId id) const;
+  /// Awake bodies the next step can move: dynamic ones, and kinematic ones
+  /// that are not triggers (those never sleep and push nothing).
+  std::size_t awakeCount() const;
   /// Wakes the dynamic bodies touching `id` (used after a static body changes).
   void wakeTouching(BodyId id);
 
