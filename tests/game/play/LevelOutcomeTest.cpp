@@ -6,6 +6,8 @@
 
 #include "PlayTestSupport.h"
 #include "engine/Node.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Visual.h"
 #include "game/flow/GameManager.h"
 #include "game/level/GridManager.h"
@@ -100,6 +102,36 @@ TEST_F(LevelOutcome, BasketHoldsAFullPileAndTheWinStands) {
     EXPECT_EQ(p.z, 0) << b->node()->name();
     EXPECT_LT(std::fabs(p.x - basket->position().x), halfWidth) << b->node()->name();
   }
+}
+
+// Whether the ball's body is awake in the physics world.
+bool Awake(const GemHandle& ball) {
+  auto* collider = ball.get()->node()->GetComponent<engine::SphereCollider>();
+  return collider && engine::PhysicsSystem::Get()->raw().isAwake(collider->body());
+}
+
+TEST_F(LevelOutcome, BallsAtRestSleepOnPinsAndInTheBasketAndAPullWakesThem) {
+  auto level = Open(FixtureJson("column"));
+  auto balls = ByName(*level);
+  auto& physics = engine::PhysicsSystem::Get()->raw();
+  level->Run(3.0f);
+  for (const char* name : {"0", "1", "2"}) EXPECT_FALSE(Awake(balls[name])) << "ball " << name << " on its pin";
+  EXPECT_EQ(physics.awakeCount(), 0u) << "the pins sleep too";
+
+  // The bottom ball drops into the basket and, counted, falls asleep there.
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return balls["0"].IsEnter(); }, 3));
+  EXPECT_TRUE(Awake(balls["0"]));
+  EXPECT_FALSE(Awake(balls["1"])) << "a pull wakes only what its pin touched";
+  level->Run(3.5f);
+  EXPECT_FALSE(Awake(balls["0"])) << "in the basket";
+
+  // The middle ball wakes with its pin's pull and falls.
+  const float y = balls["1"].get()->node()->position().y;
+  Pull(*level, 2);
+  level->Run(0.3f);
+  EXPECT_LT(balls["1"].get()->node()->position().y, y - 0.5f);
+  EXPECT_FALSE(Awake(balls["2"]));
 }
 
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
@@ -233,6 +265,49 @@ TEST_P(Split, BigBallOnSpikesBecomesTenSmallOnes) {
   // Pieces do not split again.
   level->Run(2.0f);
   EXPECT_LE(level->grid().allBalls.size(), 10u);
+}
+
+// Ball discs the renderer would draw now (active nodes, visible shapes), by size.
+struct DrawnBalls {
+  int big = 0, small = 0;
+};
+void CountDrawn(const Node& n, DrawnBalls& out) {
+  if (!n.activeSelf()) return;
+  for (const auto& c : n.components()) {
+    auto* s = dynamic_cast<const engine::ShapeRenderer*>(c.get());
+    if (s && c->enabled() && s->visible && s->style == engine::ShapeStyle::Ball) ++(n.lossyScale().x >= 2 ? out.big : out.small);
+  }
+  for (const Node* child : n.children()) CountDrawn(*child, out);
+}
+
+TEST_P(Split, TheBigBallIsDrawnInEveryFrameUntilItsPiecesAre) {
+  json record = FixtureJson("split");
+  record["Balls"][0]["Radius"] = GetParam().radius;
+  auto level = Open(record);
+  engine::Ref<game::GemController> big(level->Balls().at(0));
+  std::vector<DrawnBalls> frames;
+  level->world().SetRender([&] {
+    DrawnBalls d;
+    for (const Node* root : level->world().roots()) CountDrawn(*root, d);
+    frames.push_back(d);
+  });
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !big.alive() && level->Balls().size() == 10; }, 3));
+  level->Run(0.2f);
+  level->world().SetRender({});
+  bool split = false;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const DrawnBalls& d = frames[i];
+    SCOPED_TRACE("frame " + std::to_string(i) + " after the pull");
+    if (!split) {
+      EXPECT_TRUE(d.big == 1 || d.small == 10) << "drawn: " << d.big << " big, " << d.small << " small";
+      split = d.small == 10;
+    }
+    if (split) {
+      EXPECT_EQ(d.big, 0) << "the big ball outlived its pieces";
+    }
+  }
+  EXPECT_TRUE(split);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, Split,
