@@ -130,6 +130,7 @@ struct PhysicsWorld::Impl {
   // Kinematic bodies woken by a glide, until a step without one puts them back to sleep.
   std::vector<BodyId> gliders;
   std::uint64_t steps = 0;
+  bool kinematicSleep = false;
   std::size_t liveCount = 0;
   detail::ContactTracker tracker;
   std::vector<PhysicsEvent> events;
@@ -229,11 +230,9 @@ void PhysicsWorld::Impl::insert(Body& b) {
   else
     trackMover(index);
   // Triggers never sleep, or a sleeping trigger would miss sleeping bodies.
-  // A kinematic body is awake only while it glides: awake, Bullet wakes every
-  // body touching it each step, so a pin that never slept kept the balls on it
-  // awake for good. It starts asleep, moveKinematic wakes it, and it sleeps
-  // again once it has stood still for the deactivation time.
-  if (b.trigger) {
+  // Kinematic bodies stay awake unless still kinematic bodies may sleep (see
+  // setKinematicSleep): awake, Bullet wakes every body touching them each step.
+  if (b.trigger || (b.motion == MotionType::Kinematic && !kinematicSleep)) {
     rb.forceActivationState(DISABLE_DEACTIVATION);
   } else if (b.motion != MotionType::Dynamic) {
     rb.forceActivationState(ISLAND_SLEEPING);
@@ -452,6 +451,10 @@ void PhysicsWorld::moveKinematic(BodyId id, const PTransform& pose) {
   // and only for an awake body; awake, it wakes what it touches.
   b->rigid->setWorldTransform(toBt(pose));
   b->rigid->activate(true);
+  if (!w.kinematicSleep || b->trigger) {
+    w.world.updateSingleAabb(b->rigid.get());
+    return;
+  }
   if (b->glidedBefore == 0) w.gliders.push_back(id);
   b->glidedBefore = w.steps + 1;
   w.world.updateSingleAabb(b->rigid.get());
@@ -608,6 +611,26 @@ void PhysicsWorld::setUserData(BodyId id, std::uint64_t value) {
 bool PhysicsWorld::isAwake(BodyId id) const {
   const Body* b = impl_->find(id);
   return b && b->rigid->isActive();
+}
+
+void PhysicsWorld::setKinematicSleep(bool allowed) {
+  Impl& w = *impl_;
+  if (allowed == w.kinematicSleep) return;
+  w.kinematicSleep = allowed;
+  for (std::uint32_t i = 0; i < w.bodies.size(); ++i) {
+    Body& b = w.bodies[i];
+    if (!b.alive || b.motion != MotionType::Kinematic || b.trigger) continue;
+    if (allowed) {
+      // Awake for one more step: it sleeps after it unless it glides.
+      b.rigid->forceActivationState(ACTIVE_TAG);
+      if (b.glidedBefore == 0) w.gliders.push_back({i, b.generation});
+      b.glidedBefore = std::max<std::uint64_t>(w.steps, 1);
+    } else {
+      b.rigid->forceActivationState(DISABLE_DEACTIVATION);
+      b.glidedBefore = 0;
+    }
+  }
+  if (!allowed) w.gliders.clear();
 }
 
 std::size_t PhysicsWorld::awakeCount() const {

@@ -153,11 +153,17 @@ TEST(Motion, KinematicPinPushesSleepingBallsAside) {
   EXPECT_NEAR(world.getLinearVelocity(pin).x, 0.1f / kFixedStep, 1e-2f);
 }
 
-// A pin that stood awake would wake the balls on it every step, for ever.
+// A pin that stays awake wakes the balls on it every step, for ever: so it
+// does by default (a level in play settles as it always did), and sleeps once
+// still kinematic bodies may sleep.
 TEST(Motion, AStillKinematicPinAndTheBallsOnItSleepAndAGlideWakesThem) {
   PhysicsWorld world;
   const BodyId pin = world.addBody({.motion = MotionType::Kinematic, .shape = ShapeDef::box({1.5f, 0.1f, 0.5f})});
   const BodyId ball = world.addBody(ballDef({0, 0.35f, 0}));
+  run(world, 150);
+  EXPECT_TRUE(world.isAwake(pin));
+  EXPECT_TRUE(world.isAwake(ball)) << "by default a pin keeps what lies on it awake";
+  world.setKinematicSleep(true);
   // It glides into place, then stands still.
   for (int i = 1; i <= 10; ++i) {
     world.moveKinematic(pin, {.position = {0.01f * static_cast<float>(i), 0, 0}});

@@ -110,28 +110,25 @@ bool Awake(const GemHandle& ball) {
   return collider && engine::PhysicsSystem::Get()->raw().isAwake(collider->body());
 }
 
-TEST_F(LevelOutcome, BallsAtRestSleepOnPinsAndInTheBasketAndAPullWakesThem) {
+TEST_F(LevelOutcome, OnceTheOutcomeIsShownBallsAtRestSleepOnPinsAndInTheBasket) {
   auto level = Open(FixtureJson("column"));
   auto balls = ByName(*level);
   auto& physics = engine::PhysicsSystem::Get()->raw();
   level->Run(3.0f);
-  for (const char* name : {"0", "1", "2"}) EXPECT_FALSE(Awake(balls[name])) << "ball " << name << " on its pin";
-  EXPECT_EQ(physics.awakeCount(), 0u) << "the pins sleep too";
+  // In play, a pin keeps the ball on it awake, as the level's proofs expect.
+  EXPECT_TRUE(Awake(balls["2"]));
 
-  // The bottom ball drops into the basket and, counted, falls asleep there.
   Pull(*level, 1);
-  ASSERT_TRUE(level->RunUntil([&] { return balls["0"].IsEnter(); }, 3));
-  EXPECT_TRUE(Awake(balls["0"]));
-  EXPECT_FALSE(Awake(balls["1"])) << "a pull wakes only what its pin touched";
-  level->Run(3.5f);
-  EXPECT_FALSE(Awake(balls["0"])) << "in the basket";
-
-  // The middle ball wakes with its pin's pull and falls.
-  const float y = balls["1"].get()->node()->position().y;
+  level->Run(1.2f);
   Pull(*level, 2);
-  level->Run(0.3f);
-  EXPECT_LT(balls["1"].get()->node()->position().y, y - 0.5f);
-  EXPECT_FALSE(Awake(balls["2"]));
+  ASSERT_TRUE(level->RunUntil([&] { return balls["0"].IsEnter() && balls["1"].IsEnter(); }, 3));
+  // Lost by a ball out of bounds would do as well; here the top ball is left
+  // on its pin and the failure is called for by hand.
+  level->gm().Is_LevelFailed();
+  ASSERT_EQ(game::GameManager::ActivePopup, game::Popups::LevelFailed);
+  level->Run(3.5f);
+  for (const char* name : {"0", "1", "2"}) EXPECT_FALSE(Awake(balls[name])) << "ball " << name;
+  EXPECT_EQ(physics.awakeCount(), 0u) << "the pin and the basket sleep too";
 }
 
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
