@@ -63,6 +63,7 @@ class RotateZ final : public engine::Component {
   float speed = 40;  // degrees per second
   void Start() override { angle = node()->eulerAngles(); }
   void Update() override;
+  bool KeepsTicking() const override { return speed != 0; }
   std::string_view TypeName() const override { return "RotateZ"; }
 };
 

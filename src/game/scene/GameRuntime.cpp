@@ -57,6 +57,16 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   });
   // Finished HTTP requests hand their results back here, on the main thread.
   w.AddAssetPump([] { platform::Get().http->Pump(); });
+  // What those pumps wait for keeps the frames coming (the window does not rest).
+  w.AddBusyCheck([] { return engine::Assets().busy(); });
+  w.AddBusyCheck([] {
+    auto* ads = platform::Get().ads;
+    return ads && ads->pending() > 0;
+  });
+  w.AddBusyCheck([] {
+    auto* http = platform::Get().http;
+    return http && http->InFlight() > 0;
+  });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }
