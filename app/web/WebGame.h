@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontend/DesktopShell.h"
+#include "frontend/FrameLoop.h"
 #include "frontend/SdlUrlOpener.h"
 #include "game/scene/GameRuntime.h"
 #include "platform/Clock.h"
@@ -27,6 +28,9 @@ struct WebGame {
   frontend::DesktopShell shell;
   std::unique_ptr<game::GameRuntime> runtime;
   double lastMs = 0;
+  // At rest the animation frames skip the game until this time (or an event).
+  frontend::RestPacer pacer;
+  double restUntilMs = 0;
   bool drawn = false;  // the first frame is on the canvas
   bool ready = false;
   // Game work per frame (events, tick, drawing), for the page's figures, and

@@ -73,12 +73,22 @@ void InstallServices(WebGame& game) {
   platform::Install(s);
 }
 
+// While the game rests, an animation frame only looks for events: the page's
+// input reaches SDL's queue from its own handlers.
+bool Resting(double now) {
+  if (now >= g->restUntilMs) return false;
+  SDL_PumpEvents();
+  return !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 void Step() {
   const double now = emscripten_get_now();
-  const double dt = g->lastMs > 0 ? (now - g->lastMs) / 1000.0 : 1.0 / 60.0;
+  if (Resting(now)) return;
+  const double dt = g->lastMs > 0 ? g->pacer.NextDelta((now - g->lastMs) / 1000.0) : 1.0 / 60.0;
   g->lastMs = now;
   engine::World& world = g->runtime->world();
-  g->shell.Frame(world, static_cast<float>(dt < 0 ? 0 : dt > 0.1 ? 0.1 : dt));
+  g->shell.Frame(world, static_cast<float>(dt));
+  g->restUntilMs = now + 1000.0 * g->pacer.AfterFrame(world, g->shell.lastFrameQuiet(), 1.0 / 60.0);
   if (world.quitRequested()) {
     // A page cannot close its tab: stop the frames, keep the progress, say so.
     emscripten_cancel_main_loop();

@@ -81,6 +81,8 @@ class AssetSystem {
   int totalLoadsStarted() const { return loadsStarted_; }
   /// Completes what is due; run by the world's asset step.
   void Pump();
+  /// Loads or instance creations waiting for a later Pump.
+  bool busy() const { return !loading_.empty() || !instances_.empty(); }
   /// Forget everything pending (a new world starts).
   void Reset();
 

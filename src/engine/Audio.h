@@ -82,6 +82,8 @@ class AudioSource final : public Component {
   bool isPlaying() const;
 
   void Update() override;
+  /// While a delayed start counts down.
+  bool KeepsTicking() const override { return delay_ >= 0; }
   void OnDestroy() override;
   std::string_view TypeName() const override { return "AudioSource"; }
 

@@ -79,6 +79,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  /// True while Update must run every frame even when nothing on screen
+  /// changes (it counts time down, say): the window then does not rest.
+  virtual bool KeepsTicking() const { return false; }
 
   // Physics events (after the step; other is the other side).
   virtual void OnCollisionEnter(const Collision&) {}

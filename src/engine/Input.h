@@ -37,6 +37,8 @@ class Input {
   void SetBackInterceptor(std::function<bool()> interceptor) { backInterceptor_ = std::move(interceptor); }
 
   bool pointerHeld() const { return held_; }
+  /// Events queued for the next input step (pointer or back key).
+  bool pending() const { return !queue_.empty() || backPending_; }
   Vec2 pointerPosition() const { return position_; }
 
   /// Registers a picker; earlier pickers win (UI first, then the world).

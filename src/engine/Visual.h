@@ -77,6 +77,7 @@ class ParticleSystem final : public Component {
   void Play();
   void Stop() { emitting_ = false; }
   bool isPlaying() const { return emitting_ || !particles_.empty(); }
+  bool KeepsTicking() const override { return isPlaying(); }
   const std::vector<Particle>& particles() const { return particles_; }
 
   void Start() override;

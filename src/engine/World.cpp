@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/TweenState.h"
 #include "platform/Log.h"
@@ -207,6 +208,34 @@ void World::Tick(float dt) {
   Trace("destroy");
   FlushDestroyed();
   input_.EndFrame();
+}
+
+double World::IdleSeconds() const {
+  if (!startQueue_.empty() || !destroyQueue_.empty() || input_.pending() || input_.pointerHeld()) return 0;
+  for (const auto& t : tweens_)
+    if (t) return 0;
+  for (const Component* c : components_)
+    if (c && c->started_ && !c->destroyPending_ && c->KeepsTicking() && c->isActiveAndEnabled()) return 0;
+  for (const auto& busy : busyChecks_)
+    if (busy()) return 0;
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& r : routines_) {
+    if (r->finished || !r->owner.alive()) continue;
+    switch (r->handle.promise().wait) {
+      case WaitKind::Seconds: due = std::min(due, r->resumeAt); break;
+      case WaitKind::None: break;
+      default: return 0;  // the next frame, the end of one, or a condition tested each frame
+    }
+  }
+  // The calendar is in due order; calls scheduled this frame wait beside it.
+  for (const InvokeKey& k : calendar_)
+    if (InvokePending(invokes_[k.slot])) {
+      due = std::min(due, k.due);
+      break;
+    }
+  for (const InvokeKey& k : incomingInvokes_)
+    if (InvokePending(invokes_[k.slot])) due = std::min(due, k.due);
+  return std::max(0.0, due - time_.time);
 }
 
 void World::RunFor(float seconds, float dt) {

@@ -104,6 +104,15 @@ class World {
   void AddAssetPump(Hook hook) { assetPumps_.push_back(std::move(hook)); }
   /// Called in the render step of every frame.
   void SetRender(Hook hook) { render_ = std::move(hook); }
+  /// Adds a check IdleSeconds asks: true while its system needs every frame
+  /// (awake bodies, loads in flight).
+  void AddBusyCheck(std::function<bool()> busy) { busyChecks_.push_back(std::move(busy)); }
+  /// Game seconds the world can go without a frame when no input comes and
+  /// the last frame changed nothing on screen: 0 while anything runs frame by
+  /// frame (tweens, new or ticking components, routines waiting for a frame
+  /// or a condition, a held pointer, queued input, a busy check); else the
+  /// time until the next scheduled call or timed routine is due, or infinity.
+  double IdleSeconds() const;
   /// Trace of frame steps for tests (step name per call); null to stop.
   void SetStepTrace(std::function<void(std::string_view step)> trace) { trace_ = std::move(trace); }
 
@@ -216,6 +225,7 @@ class World {
   ScreenSize screen_;
   StepHook physicsStep_;
   std::vector<Hook> assetPumps_;
+  std::vector<std::function<bool()>> busyChecks_;
   Hook render_;
   std::function<void(std::string_view)> trace_;
   bool quitRequested_ = false;

@@ -9,6 +9,7 @@
 
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "frontend/FrameLoop.h"
 #include "frontend/LetterboxFrame.h"
 #include "frontend/PngFile.h"
 #include "frontend/PointerMapper.h"
@@ -248,26 +249,37 @@ bool DesktopShell::Frame(engine::World& world, float dt) {
   return !impl_->closeRequested;
 }
 
+bool DesktopShell::lastFrameQuiet() const { return !impl_->drewThisFrame && !impl_->eventsThisFrame; }
+
 bool DesktopShell::Run(engine::World& world, std::function<void()> perFrame, double maxSeconds) {
+  return Run(world, std::move(perFrame), maxSeconds, SdlLoopClock());
+}
+
+bool DesktopShell::Run(engine::World& world, std::function<void()> perFrame, double maxSeconds, LoopClock& clock) {
   if (!isOpen()) return false;
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  RestPacer pacer;
+  const double start = clock.Now();
+  double last = start;
   bool first = true;
   while (!impl_->closeRequested && !world.quitRequested()) {
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (maxSeconds > 0 && static_cast<double>(frameStart - start) / freq >= maxSeconds) break;
-    double rate = PacingRate(world.time().targetFrameRate, impl_->DisplayRate());
-    double dt = first ? 1.0 / rate : static_cast<double>(frameStart - last) / freq;
+    const double frameStart = clock.Now();
+    if (maxSeconds > 0 && frameStart - start >= maxSeconds) break;
+    const double period = 1.0 / PacingRate(world.time().targetFrameRate, impl_->DisplayRate());
+    const double dt = first ? period : pacer.NextDelta(frameStart - last);
     first = false;
     last = frameStart;
     if (perFrame) perFrame();
     if (world.quitRequested()) break;
-    Frame(world, static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+    Frame(world, static_cast<float>(dt));
+    double rest = pacer.AfterFrame(world, lastFrameQuiet(), period);
+    if (rest > 0) {
+      if (maxSeconds > 0) rest = std::min(rest, start + maxSeconds - clock.Now());
+      clock.WaitForEvent(rest);
+      continue;
+    }
     // Vsync paces the display rate; without it (or for a lower target) wait out the frame.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-    double wait = 1.0 / rate - spent;
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    const double wait = period - (clock.Now() - frameStart);
+    if (wait > 0.001) clock.Sleep(wait);
   }
   return true;
 }

@@ -19,6 +19,7 @@ class World;
 namespace frontend {
 
 class Renderer;
+class LoopClock;
 
 /// The last press the shell mapped: where it landed and what the game's
 /// hit-testing found there at that moment.
@@ -55,8 +56,16 @@ class DesktopShell {
   bool isOpen() const;
   /// Runs frames until the window closes, world.quitRequested(), or maxSeconds
   /// of real time (<= 0: no limit). perFrame runs before each frame's Tick.
-  /// Game time per frame is the real frame time, at most 0.1 s. False when not open.
+  /// Game time per frame is the real frame time, at most 0.1 s while the
+  /// world works. At rest (a frame drew nothing, took no event, and nothing
+  /// runs frame by frame) the loop waits for an event until the next
+  /// scheduled call or timed routine is due, and the frame after covers the
+  /// wait (frontend/FrameLoop.h). False when not open.
   bool Run(engine::World& world, std::function<void()> perFrame, double maxSeconds);
+  /// The same on another clock (tests drive it on a fake one).
+  bool Run(engine::World& world, std::function<void()> perFrame, double maxSeconds, LoopClock& clock);
+  /// True when the last frame drew nothing and no event came in.
+  bool lastFrameQuiet() const;
   /// One frame of dt seconds: events, Tick (drawing in its render step), present.
   /// The frame is drawn and presented only when an event arrived, the area
   /// changed or the scene's fingerprint differs from the last drawn frame

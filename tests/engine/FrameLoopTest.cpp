@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
+#include "engine/Tween.h"
+
 #include "Probe.h"
 
 using namespace engine;
@@ -213,5 +218,87 @@ TEST_F(FrameLoopTest, FixedStepsFollowAccumulatedTime) {
   for (int i = 0; i < 60; ++i) world.Tick(1.0f / 60.0f);
   EXPECT_EQ(steps, 50);
 }
+
+}  // namespace
+
+namespace {
+
+// Keeps the world from resting while its flag is up.
+class Ticker final : public Component {
+ public:
+  bool ticking = true;
+  bool KeepsTicking() const override { return ticking; }
+};
+
+Routine WaitTwoSeconds() { co_await WaitSeconds(2.0f); }
+Routine WaitAFrame() { co_await NextFrame{}; }
+Routine WaitForEver() {
+  WaitUntil never{[] { return false; }};
+  co_await never;
+}
+
+struct IdleCase {
+  const char* name;
+  std::function<void(World&, Probe&)> arrange;
+  double expected;  // game seconds the world can go without a frame
+};
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class IdleSeconds : public ::testing::TestWithParam<IdleCase> {};
+
+TEST_P(IdleSeconds, TellHowLongTheWorldCanGoWithoutAFrame) {
+  World world;
+  auto* probe = world.CreateNode("probe")->AddComponent<Probe>();
+  world.Tick(0.02f);  // started
+  GetParam().arrange(world, *probe);
+  EXPECT_DOUBLE_EQ(world.IdleSeconds(), GetParam().expected);
+}
+
+const double kForEver = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, IdleSeconds,
+    ::testing::Values(
+        IdleCase{"NothingPending", [](World&, Probe&) {}, kForEver},
+        IdleCase{"ACallDueIn1_5s", [](World&, Probe& p) { p.Invoke("Fire", 1.5f); }, 1.5},
+        IdleCase{"TheEarlierOfTwoCalls",
+                 [](World& w, Probe& p) {
+                   p.Invoke("Fire", 3.0f);
+                   p.Invoke("Other", 0.75f);
+                   w.Tick(0.25f);  // both join the calendar; 0.5 s to go
+                 },
+                 0.5},
+        IdleCase{"ACancelledCall",
+                 [](World&, Probe& p) {
+                   p.Invoke("Fire", 1.0f);
+                   p.CancelInvoke();
+                 },
+                 kForEver},
+        IdleCase{"ARoutineWaitingSeconds", [](World&, Probe& p) { p.StartCoroutine(WaitTwoSeconds()); }, 2.0},
+        IdleCase{"ARoutineWaitingAFrame", [](World&, Probe& p) { p.StartCoroutine(WaitAFrame()); }, 0},
+        IdleCase{"ARoutineWaitingACondition", [](World&, Probe& p) { p.StartCoroutine(WaitForEver()); }, 0},
+        IdleCase{"ATween", [](World&, Probe& p) { tween::Value(*p.node(), 0, 1, 5, [](float) {}); }, 0},
+        IdleCase{"ATickingComponent",
+                 [](World& w, Probe&) {
+                   w.CreateNode("t")->AddComponent<Ticker>();
+                   w.Tick(0.02f);
+                 },
+                 0},
+        IdleCase{"ATickingComponentThatStopped",
+                 [](World& w, Probe&) {
+                   w.CreateNode("t")->AddComponent<Ticker>()->ticking = false;
+                   w.Tick(0.02f);
+                 },
+                 kForEver},
+        IdleCase{"AComponentNotYetStarted", [](World& w, Probe&) { w.CreateNode("new")->AddComponent<Probe>(); }, 0},
+        IdleCase{"AHeldPointer",
+                 [](World& w, Probe&) {
+                   w.input().Push(PointerAction::Down, {5, 5});
+                   w.Tick(0.02f);
+                 },
+                 0},
+        IdleCase{"QueuedInput", [](World& w, Probe&) { w.input().PressBack(); }, 0},
+        IdleCase{"ABusySystem", [](World& w, Probe&) { w.AddBusyCheck([] { return true; }); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

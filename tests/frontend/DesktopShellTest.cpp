@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "TestScene.h"
+#include "engine/Tween.h"
 #include "frontend/DesktopShell.h"
+#include "frontend/FrameLoop.h"
 #include "frontend/Renderer.h"
 
 // SDL keeps its D-Bus connection (screen saver, IME) until the process ends.
@@ -210,6 +214,134 @@ TEST_F(WindowedShellTest, EventsRedrawEvenWhenTheSceneRests) {
   Push(motion);
   shell.Frame(world, 0.02f);
   EXPECT_EQ(shell.framesDrawn(), 3);
+}
+
+// What the renderer would show of a small scene: a disc and a label.
+struct Shown {
+  engine::Vec3 disc;
+  std::string label;
+  bool operator==(const Shown&) const = default;
+};
+
+struct RedrawCase {
+  const char* name;
+  std::function<void(engine::Node& disc, engine::Text& label)> change;
+};
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+class Redraw : public WindowedShellTest, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(Redraw, AFrameIsDrawnExactlyWhenWhatItShowsChanged) {
+  engine::Node* disc = fetest::AddShape(world, engine::ShapeKind::Disc, engine::ShapeStyle::Ball, {0.9f, 0.2f, 0.2f, 1},
+                                        {0, 0, 0}, {2, 2, 1})->node();
+  auto* label = fetest::AddWidget(world, fetest::AddCanvas(world), {0, 300}, {400, 100})->AddComponent<engine::Text>();
+  label->text = "1";
+  auto shown = [&] { return Shown{disc->position(), label->text}; };
+  for (int i = 0; i < 3; ++i) shell.Frame(world, 0.02f);
+  ASSERT_EQ(shell.framesDrawn(), 1) << "a scene at rest is drawn once";
+  Shown before = shown();
+  GetParam().change(*disc, *label);
+  bool changed = false;
+  for (int i = 0; i < 20; ++i) {
+    const long drawn = shell.framesDrawn();
+    shell.Frame(world, 0.02f);
+    const Shown now = shown();
+    SCOPED_TRACE("frame " + std::to_string(i) + " after the change");
+    EXPECT_EQ(shell.framesDrawn() - drawn, now == before ? 0 : 1);
+    changed = changed || !(now == before);
+    before = now;
+  }
+  EXPECT_TRUE(changed) << "the case changed nothing, so it shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Redraw,
+    ::testing::Values(RedrawCase{"ANodeMoves",
+                                 [](engine::Node& disc, engine::Text&) {
+                                   // Moved by game code in the frame's update.
+                                   struct Mover final : engine::Component {
+                                     void Update() override {
+                                       if (world()->time().frameCount % 4 == 0) node()->SetPosition(node()->position() + engine::Vec3{0.5f, 0, 0});
+                                     }
+                                   };
+                                   disc.AddComponent<Mover>();
+                                 }},
+                      RedrawCase{"ALabelChanges", [](engine::Node&, engine::Text& label) { label.text = "2"; }},
+                      RedrawCase{"ATweenRuns",
+                                 [](engine::Node& disc, engine::Text&) { engine::tween::Move(disc, {3, 0, 0}, 0.2f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A clock the loop runs on in tests: waits pass at once, and an event can be
+// made to arrive at a given time.
+class FakeClock final : public frontend::LoopClock {
+ public:
+  double now = 100;
+  double eventAt = -1;  // when a mouse press arrives (< 0: never)
+  double longestWait = 0;
+  double Now() override { return now; }
+  void Sleep(double seconds) override { now += seconds; }
+  void WaitForEvent(double seconds) override {
+    longestWait = std::max(longestWait, seconds);
+    if (eventAt > now && eventAt <= now + seconds) {
+      now = eventAt;
+      SDL_Event down{};
+      down.type = SDL_MOUSEBUTTONDOWN;
+      down.button.button = SDL_BUTTON_LEFT;
+      down.button.x = 135;
+      down.button.y = 300;
+      SDL_PushEvent(&down);
+      return;
+    }
+    now += seconds;
+  }
+};
+
+// Schedules a call when it starts and notes the game time it runs at.
+class Pinger final : public engine::Component {
+ public:
+  double scheduledAt = -1, firedAt = -1;
+  void Start() override {
+    scheduledAt = world()->time().time;
+    Invoke("Ping", 1.5f);
+  }
+  void Ping() { firedAt = world()->time().time; }
+  const engine::MethodTable* Methods() const override {
+    static const engine::MethodTable t{DROVIX_METHOD(Pinger, Ping)};
+    return &t;
+  }
+};
+
+TEST_F(WindowedShellTest, AtRestTheLoopWaitsAndAScheduledCallStillRunsOnTime) {
+  auto* pinger = world.CreateNode("pinger")->AddComponent<Pinger>();
+  FakeClock clock;
+  ASSERT_TRUE(shell.Run(world, {}, 3.0, clock));
+  const double period = 1.0 / frontend::DesktopShell::PacingRate(world.time().targetFrameRate, 60);
+  ASSERT_GE(pinger->firedAt, 0) << "the call never ran";
+  EXPECT_GE(pinger->firedAt - pinger->scheduledAt, 1.5 - 1e-6);
+  EXPECT_LE(pinger->firedAt - pinger->scheduledAt, 1.5 + period);
+  // Few frames ran and one was drawn, yet game time followed the clock through
+  // the waits (the last wait ends the run without a frame after it).
+  EXPECT_LT(world.time().frameCount, 20) << "the loop spun instead of waiting";
+  EXPECT_GT(world.time().time, 3.0 - frontend::RestPacer::kMaxRest);
+  EXPECT_EQ(shell.framesDrawn(), 1);
+  EXPECT_LE(clock.longestWait, frontend::RestPacer::kMaxRest + 1e-9);
+}
+
+TEST_F(WindowedShellTest, AnEventEndsTheWaitAndReachesTheWorldWhenItCame) {
+  struct PressTime final : engine::Component {
+    double at = -1;
+    void Update() override {
+      if (at < 0 && world()->input().pointerHeld()) at = world()->time().time;
+    }
+  };
+  auto* press = world.CreateNode("press")->AddComponent<PressTime>();
+  FakeClock clock;
+  clock.eventAt = clock.now + 0.7;
+  ASSERT_TRUE(shell.Run(world, {}, 2.0, clock));
+  const double period = 1.0 / frontend::DesktopShell::PacingRate(world.time().targetFrameRate, 60);
+  ASSERT_GE(press->at, 0) << "the press never arrived";
+  EXPECT_NEAR(press->at, 0.7, period + 1e-6);
+  EXPECT_EQ(shell.framesDrawn(), 2) << "the first frame, and the one the event came in";
 }
 
 TEST(DesktopShellRenderer, DrawsEveryFrameWhenAskedTo) {

@@ -368,6 +368,11 @@ PhysicsSystem& InstallPhysics(World& world) {
   world.SetPhysicsStep([](float dt) {
     if (auto* s = PhysicsSystem::Get()) s->Step(dt);
   });
+  // Steps matter while a body can move; a world of sleeping bodies can rest.
+  world.AddBusyCheck([] {
+    auto* s = PhysicsSystem::Get();
+    return s && s->raw().awakeCount() > 0;
+  });
   world.input().AddPicker(10, [](Vec2 screen) -> Node* {
     auto* s = PhysicsSystem::Get();
     World* w = World::Current();

@@ -89,6 +89,7 @@ struct Body {
   Freeze freeze = Freeze::None;
   std::uint64_t userData = 0;
   std::int32_t moverSlot = -1;  // index in Impl::movers while the body can be woken
+  std::uint64_t glidedBefore = 0;  // kinematic: the step its last glide went into (0: none pending)
 };
 
 }  // namespace
@@ -126,6 +127,10 @@ struct PhysicsWorld::Impl {
   // instead of the broadphase keeps a wake-up from visiting every wall it
   // overlaps, which made building a level quadratic in its border points.
   std::vector<std::uint32_t> movers;
+  // Kinematic bodies woken by a glide, until a step without one puts them back to sleep.
+  std::vector<BodyId> gliders;
+  std::uint64_t steps = 0;
+  bool kinematicSleep = false;
   std::size_t liveCount = 0;
   detail::ContactTracker tracker;
   std::vector<PhysicsEvent> events;
@@ -224,11 +229,12 @@ void PhysicsWorld::Impl::insert(Body& b) {
     untrackMover(index);
   else
     trackMover(index);
-  // Triggers never sleep, or a sleeping trigger would miss sleeping bodies;
-  // kinematic bodies never sleep so they always push what they meet.
-  if (b.trigger || b.motion == MotionType::Kinematic) {
+  // Triggers never sleep, or a sleeping trigger would miss sleeping bodies.
+  // Kinematic bodies stay awake unless still kinematic bodies may sleep (see
+  // setKinematicSleep): awake, Bullet wakes every body touching them each step.
+  if (b.trigger || (b.motion == MotionType::Kinematic && !kinematicSleep)) {
     rb.forceActivationState(DISABLE_DEACTIVATION);
-  } else if (b.motion == MotionType::Static) {
+  } else if (b.motion != MotionType::Dynamic) {
     rb.forceActivationState(ISLAND_SLEEPING);
   } else {
     rb.forceActivationState(ACTIVE_TAG);
@@ -366,6 +372,7 @@ BodyId PhysicsWorld::addBody(const BodyDef& def) {
   b.mass = std::max(kMinMass, def.mass);
   b.freeze = def.freeze;
   b.userData = def.userData;
+  b.glidedBefore = 0;
 
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
   info.m_startWorldTransform = toBt(PTransform{def.position, def.rotation});
@@ -440,8 +447,16 @@ void PhysicsWorld::moveKinematic(BodyId id, const PTransform& pose) {
     setTransform(id, pose);
     return;
   }
-  // The step derives the velocity from the pose it saw last to this one.
+  // The step derives the velocity from the pose it saw last to this one,
+  // and only for an awake body; awake, it wakes what it touches.
   b->rigid->setWorldTransform(toBt(pose));
+  b->rigid->activate(true);
+  if (!w.kinematicSleep || b->trigger) {
+    w.world.updateSingleAabb(b->rigid.get());
+    return;
+  }
+  if (b->glidedBefore == 0) w.gliders.push_back(id);
+  b->glidedBefore = w.steps + 1;
   w.world.updateSingleAabb(b->rigid.get());
 }
 
@@ -598,6 +613,35 @@ bool PhysicsWorld::isAwake(BodyId id) const {
   return b && b->rigid->isActive();
 }
 
+void PhysicsWorld::setKinematicSleep(bool allowed) {
+  Impl& w = *impl_;
+  if (allowed == w.kinematicSleep) return;
+  w.kinematicSleep = allowed;
+  for (std::uint32_t i = 0; i < w.bodies.size(); ++i) {
+    Body& b = w.bodies[i];
+    if (!b.alive || b.motion != MotionType::Kinematic || b.trigger) continue;
+    if (allowed) {
+      // Awake for one more step: it sleeps after it unless it glides.
+      b.rigid->forceActivationState(ACTIVE_TAG);
+      if (b.glidedBefore == 0) w.gliders.push_back({i, b.generation});
+      b.glidedBefore = std::max<std::uint64_t>(w.steps, 1);
+    } else {
+      b.rigid->forceActivationState(DISABLE_DEACTIVATION);
+      b.glidedBefore = 0;
+    }
+  }
+  if (!allowed) w.gliders.clear();
+}
+
+std::size_t PhysicsWorld::awakeCount() const {
+  std::size_t n = 0;
+  for (const Body& b : impl_->bodies)
+    if (b.alive && (b.motion == MotionType::Dynamic || (b.motion == MotionType::Kinematic && !b.trigger)) &&
+        b.rigid->isActive())
+      ++n;
+  return n;
+}
+
 void PhysicsWorld::wakeTouching(BodyId id) {
   if (const Body* b = impl_->find(id)) impl_->wakeAround(impl_->boundsOf(*b));
 }
@@ -623,6 +667,21 @@ void PhysicsWorld::step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   // No sub-steps: a force applied once acts for exactly this step.
   w.world.stepSimulation(dt, 0, dt);
+  ++w.steps;
+  // A kinematic body that did not glide into this step stood still in it (its
+  // velocity came out zero): it sleeps now rather than after the deactivation
+  // time, in which it would have kept everything on it awake.
+  std::erase_if(w.gliders, [&w](BodyId id) {
+    Body* b = w.find(id);
+    if (!b || b->motion != MotionType::Kinematic || b->trigger) {
+      if (b) b->glidedBefore = 0;
+      return true;
+    }
+    if (b->glidedBefore >= w.steps) return false;
+    b->rigid->forceActivationState(ISLAND_SLEEPING);
+    b->glidedBefore = 0;
+    return true;
+  });
   w.lastDt = dt;
   w.margin.reset();
   w.collectEvents();

@@ -89,8 +89,17 @@ class PhysicsWorld {
   void setUserData(BodyId id, std::uint64_t value);
 
   /// False once the body has fallen asleep (it wakes when touched or changed).
-  /// Static bodies read as asleep; kinematic bodies and triggers never sleep.
+  /// Static bodies read as asleep; kinematic bodies sleep only as
+  /// setKinematicSleep allows; triggers never sleep.
   bool isAwake(BodyId id) const;
+  /// Off (the default): kinematic bodies never sleep, so the bodies touching
+  /// them never do either. On: a kinematic body sleeps after each step it did
+  /// not glide into, and moveKinematic wakes it. Sleep changes how a resting
+  /// pile settles, so a level in play keeps it off (docs/physics.md).
+  void setKinematicSleep(bool allowed);
+  /// Awake bodies the next step can move: dynamic ones, and kinematic ones
+  /// that are not triggers (those never sleep and push nothing).
+  std::size_t awakeCount() const;
   /// Wakes the dynamic bodies touching `id` (used after a static body changes).
   void wakeTouching(BodyId id);
 

@@ -31,6 +31,12 @@ void Animator::Start() {
   if (!defaultClip.empty() && current_.empty()) Play(defaultClip);
 }
 
+bool Animator::KeepsTicking() const {
+  if (current_.empty()) return false;
+  const AnimationClip* c = Find(current_);
+  return c && (c->loop || time_ < c->length || nextEvent_ < c->events.size());
+}
+
 void Animator::Update() {
   if (current_.empty()) return;
   const AnimationClip* c = Find(current_);

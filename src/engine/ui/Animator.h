@@ -36,6 +36,8 @@ class Animator final : public Component {
 
   void Start() override;
   void Update() override;
+  /// While a clip runs: a looping one, one not at its end, or events still to fire.
+  bool KeepsTicking() const override;
 
  private:
   const AnimationClip* Find(std::string_view name) const;

@@ -46,6 +46,8 @@ class TestAdOverlay final : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  /// While an advert is up: its countdown runs on frame time.
+  bool KeepsTicking() const override { return up_; }
   std::string_view TypeName() const override { return "TestAdOverlay"; }
 
  private:

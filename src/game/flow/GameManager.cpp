@@ -108,6 +108,10 @@ void GameManager::Show_Popup(Popups popup, bool isShow) {
     ActivePopUpObj = nullptr;
     return;
   }
+  // The level's outcome is shown: what lies still in it may sleep now.
+  if (popup == Popups::LevelComplete || popup == Popups::LevelUnBox || popup == Popups::LevelFailed ||
+      popup == Popups::ChallengeComp)
+    GamePlayScreen::LetTheLevelRest(true);
   ActivePopUpObj = engine::Instantiate(PopupTemplate(popup), popUpParent.get());
 }
 

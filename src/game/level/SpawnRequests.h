@@ -1,5 +1,6 @@
 #pragma once
 // Request records of the two spawners.
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
@@ -18,6 +19,9 @@ struct BallGenerateData {
   engine::Color ballColor{0, 0, 0, 0};
   bool isColorEnable = false;
   std::string name;
+  /// Called once the ball is placed and coloured, with nullptr when it could
+  /// not be made (its template failed to load).
+  std::function<void(engine::Node*)> onPlaced;
 };
 
 struct StickGenerateData {

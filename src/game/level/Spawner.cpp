@@ -9,6 +9,14 @@ namespace game {
 using engine::AssetReference;
 using engine::Node;
 
+namespace {
+// A request that will make nothing: whoever waits for its ball is told.
+void Skipped(const BallGenerateData& data) {
+  if (data.onPlaced) data.onPlaced(nullptr);
+}
+void Skipped(const StickGenerateData&) {}
+}  // namespace
+
 template <class Request>
 bool SpawnerCore<Request>::CheckAllLoaded() const {
   for (auto& [key, op] : _asyncOperationHandles)
@@ -18,7 +26,10 @@ bool SpawnerCore<Request>::CheckAllLoaded() const {
 
 template <class Request>
 void SpawnerCore<Request>::Request_(const AssetReference& handle, const Request& data) {
-  if (!handle.RuntimeKeyIsValid()) return;  // the piece is skipped without a word
+  if (!handle.RuntimeKeyIsValid()) {  // the piece is skipped without a word
+    Skipped(data);
+    return;
+  }
   auto it = _asyncOperationHandles.find(handle.key);
   if (it != _asyncOperationHandles.end()) {
     if (it->second->IsDone())
@@ -41,7 +52,10 @@ void SpawnerCore<Request>::LoadAndSpawn(const AssetReference& handle, const Requ
     // construction never waits for ever.
     if (done.Status() == engine::AsyncStatus::Failed) {
       platform::LogWarning("SPAWN", "template " + handle.key + " failed to load; its pieces are skipped");
-      _queuedSpawnRequests[handle.key].clear();
+      auto& queued = _queuedSpawnRequests[handle.key];
+      Skipped(data);
+      for (const Request& r : queued) Skipped(r);
+      queued.clear();
       return;
     }
     SpawnFromLoadedReference(handle, data);
@@ -114,11 +128,13 @@ void GenerateBall::SpawnFromLoadedReference(const AssetReference& handle, const 
       handle, data.position, engine::Quat::Identity(), data.parent.get(), [this, self, handle, data](Node* n) {
         if (Abandoned(self, n)) return;
         --pendingInstances_;
-        if (!n) return;
-        _spawnedParticleSystems.try_emplace(handle.key);
-        Place(n, data);
-        if (auto* gem = n->GetComponent<GemController>()) gem->Set_Ball_Color(data.isColorEnable, data.ballColor);
-        Register(handle, n);
+        if (n) {
+          _spawnedParticleSystems.try_emplace(handle.key);
+          Place(n, data);
+          if (auto* gem = n->GetComponent<GemController>()) gem->Set_Ball_Color(data.isColorEnable, data.ballColor);
+          Register(handle, n);
+        }
+        if (data.onPlaced) data.onPlaced(n);
       });
 }
 

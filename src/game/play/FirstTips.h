@@ -47,6 +47,8 @@ class FirstTips final : public engine::Component {
 
   void Start() override;
   void Update() override;
+  /// Until this screen's tips are queued: Update watches for the level to be built.
+  bool KeepsTicking() const override { return enabled && !queued_; }
   std::string_view TypeName() const override { return "FirstTips"; }
 
  private:

@@ -1,5 +1,7 @@
 #include "game/play/GamePlayScreen.h"
 
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameManager.h"
@@ -29,7 +31,12 @@ const engine::MethodTable* GamePlayScreen::Methods() const {
   return &t;
 }
 
+void GamePlayScreen::LetTheLevelRest(bool rest) {
+  if (auto* physics = engine::PhysicsSystem::Get()) physics->raw().setKinematicSleep(rest);
+}
+
 void GamePlayScreen::Start() {
+  LetTheLevelRest(false);
   auto* gm = GameManager::Inst();
   if (gm) gm->Show_NoClick_Panel(true);
   if (Node* cover = levelLoadingScreen.get()) {

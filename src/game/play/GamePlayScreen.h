@@ -45,6 +45,10 @@ class GamePlayScreen final : public SingletonComponent<GamePlayScreen> {
   void StartHintAnimation();
   void Show_Coin_Amount();
   void Set_Particle_On();
+  /// Whether the pins and the basket may fall asleep when still, and the balls
+  /// on them with them: off while a level is played (sleep would change how
+  /// its balls settle, and its proofs with them), on once its outcome is shown.
+  static void LetTheLevelRest(bool rest);
 
   void Start() override;
   void OnDestroy() override;

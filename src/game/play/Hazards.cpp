@@ -139,6 +139,8 @@ void SpikesController::OnCollisionEnter(const engine::Collision& c) {
     grid->RemoveBall(gem);
     _objPos = other->position();
     float s = other->localScale().x;
+    const int pieces = spawner && !grid->gems.empty() ? 10 : 0;
+    Ref<SplitStandIn> standIn(pieces > 0 ? SplitStandIn::Create(*other, pieces) : nullptr);
     world()->Destroy(other);
     auto& r = engine::SharedRandom();
     for (int i = 0; i < 10; ++i) {
@@ -147,6 +149,9 @@ void SpikesController::OnCollisionEnter(const engine::Collision& c) {
       int pick = r.Range(0, static_cast<int>(grid->gems.size()));
       if (!spawner || grid->gems.empty()) continue;
       BallGenerateData data;
+      data.onPlaced = [standIn](Node*) {
+        if (SplitStandIn* st = standIn.get()) st->PieceDone();
+      };
       data.parent = grid->ballParent;
       data.position = {_objPos.x + s / 3 * std::sin(a), _objPos.y + s / 3 * std::cos(b), 0};
       data.scale = {1.2f, 1.2f, 1.2f};
@@ -158,6 +163,35 @@ void SpikesController::OnCollisionEnter(const engine::Collision& c) {
   } else if (other->CompareTag("Bomb")) {
     if (auto* bomb = other->GetComponent<BombController>()) bomb->Increase_Bombs_Scale();
   }
+}
+
+// ------------------------------------------------------------ split stand-in
+
+SplitStandIn* SplitStandIn::Create(Node& ball, int pieces) {
+  engine::World* w = ball.world();
+  Node* n = w->CreateNode(ball.name() + " (split)", ball.parent());
+  n->SetLocalPosition(ball.localPosition());
+  n->SetLocalRotation(ball.localRotation());
+  n->SetLocalScale(ball.localScale());
+  // The picture only: what the renderer reads of the ball's shape.
+  if (auto* from = ball.GetComponent<engine::ShapeRenderer>()) {
+    auto* to = n->AddComponent<engine::ShapeRenderer>();
+    to->kind = from->kind;
+    to->style = from->style;
+    to->color = from->color;
+    to->polygon = from->polygon;
+    to->sprite = from->sprite;
+    to->visible = from->visible;
+    to->SetEnabled(from->enabled());
+  }
+  auto* self = n->AddComponent<SplitStandIn>();
+  self->waiting_ = pieces;
+  if (auto* gm = GameManager::Inst()) gm->allObjectsGrid.emplace_back(n);
+  return self;
+}
+
+void SplitStandIn::PieceDone() {
+  if (--waiting_ == 0) world()->Destroy(node());
 }
 
 // ------------------------------------------------------------ rotator

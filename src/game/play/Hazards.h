@@ -39,12 +39,31 @@ class SpikesController final : public engine::Component {
   std::string_view TypeName() const override { return "SpikesController"; }
 };
 
+/// Draws a split big ball where it was until its pieces are all placed: the
+/// ball leaves the physics and the ball list at once, but pieces whose
+/// template is not loaded yet arrive frames later, and the ball must not
+/// vanish in between. It has no collider and no tag; the level takes it down
+/// with its other objects.
+class SplitStandIn final : public engine::Component {
+ public:
+  /// A visual copy of `ball` under the same parent, waiting for `pieces` pieces.
+  static SplitStandIn* Create(engine::Node& ball, int pieces);
+  /// One piece was placed (or will never be): the last one takes the stand-in away.
+  void PieceDone();
+  int waiting() const { return waiting_; }
+  std::string_view TypeName() const override { return "SplitStandIn"; }
+
+ private:
+  int waiting_ = 0;
+};
+
 class RotateZ final : public engine::Component {
  public:
   engine::Vec3 angle;
   float speed = 40;  // degrees per second
   void Start() override { angle = node()->eulerAngles(); }
   void Update() override;
+  bool KeepsTicking() const override { return speed != 0; }
   std::string_view TypeName() const override { return "RotateZ"; }
 };
 

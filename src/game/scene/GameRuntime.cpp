@@ -61,6 +61,20 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
   w.AddAssetPump([] { platform::Get().http->Pump(); });
   // Icons checked and decoded on the cache's thread come back here too.
   w.AddAssetPump([] { platform::Get().images->Pump(); });
+  // What those pumps wait for keeps the frames coming (the window does not rest).
+  w.AddBusyCheck([] { return engine::Assets().busy(); });
+  w.AddBusyCheck([] {
+    auto* ads = platform::Get().ads;
+    return ads && ads->pending() > 0;
+  });
+  w.AddBusyCheck([] {
+    auto* http = platform::Get().http;
+    return http && http->InFlight() > 0;
+  });
+  w.AddBusyCheck([] {
+    auto* images = platform::Get().images;
+    return images && images->Pending() > 0;
+  });
   scene::RegisterTemplates();
   if (options.buildScene) scene::BuildMainScene(w, options.openLaunchScreen);
 }

@@ -2,6 +2,7 @@
 // The two SDKs as the platform hands them to the game, and their delivery to
 // the main thread: the frame loop pumps them once a frame. The presenter is
 // where simulated networks draw their test adverts; real SDKs draw their own.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class AdNetworks {
   /// Delivers the callbacks that are due; the frame loop calls it once a frame
   /// with the frame's time. Callbacks queued meanwhile wait for the next call.
   virtual void Pump(double dt) = 0;
+  /// Callbacks waiting for a later Pump (the frame loop keeps running for them).
+  virtual std::size_t pending() const { return 0; }
   /// Where full-screen adverts and banners are drawn; held weakly, so a
   /// screen that goes away is simply no longer drawn on.
   virtual void SetPresenter(std::weak_ptr<AdPresenter> presenter) = 0;

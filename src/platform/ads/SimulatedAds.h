@@ -54,7 +54,7 @@ class SimulatedAds final : public AdNetworks {
   bool pauseOnBackground() const;
   bool secondaryTestMode() const;
   /// Callbacks waiting for a later Pump.
-  std::size_t pending() const;
+  std::size_t pending() const override;
 
   struct Core;
 

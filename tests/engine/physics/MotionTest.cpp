@@ -153,6 +153,36 @@ TEST(Motion, KinematicPinPushesSleepingBallsAside) {
   EXPECT_NEAR(world.getLinearVelocity(pin).x, 0.1f / kFixedStep, 1e-2f);
 }
 
+// A pin that stays awake wakes the balls on it every step, for ever: so it
+// does by default (a level in play settles as it always did), and sleeps once
+// still kinematic bodies may sleep.
+TEST(Motion, AStillKinematicPinAndTheBallsOnItSleepAndAGlideWakesThem) {
+  PhysicsWorld world;
+  const BodyId pin = world.addBody({.motion = MotionType::Kinematic, .shape = ShapeDef::box({1.5f, 0.1f, 0.5f})});
+  const BodyId ball = world.addBody(ballDef({0, 0.35f, 0}));
+  run(world, 150);
+  EXPECT_TRUE(world.isAwake(pin));
+  EXPECT_TRUE(world.isAwake(ball)) << "by default a pin keeps what lies on it awake";
+  world.setKinematicSleep(true);
+  // It glides into place, then stands still.
+  for (int i = 1; i <= 10; ++i) {
+    world.moveKinematic(pin, {.position = {0.01f * static_cast<float>(i), 0, 0}});
+    world.step(kFixedStep);
+  }
+  EXPECT_TRUE(world.isAwake(pin)) << "a gliding pin is awake";
+  world.step(kFixedStep);
+  EXPECT_FALSE(world.isAwake(pin)) << "a step without a glide puts it to sleep";
+  run(world, 150);  // 3 s: the ball stopped long enough ago
+  EXPECT_FALSE(world.isAwake(ball));
+  EXPECT_EQ(world.awakeCount(), 0u);
+
+  world.moveKinematic(pin, {.position = {0.2f, 0, 0}});
+  EXPECT_TRUE(world.isAwake(pin));
+  world.step(kFixedStep);
+  EXPECT_TRUE(world.isAwake(ball)) << "a glide wakes what lies on the pin";
+  EXPECT_EQ(world.awakeCount(), 2u);
+}
+
 TEST(Motion, TeleportingAKinematicBodyGivesItNoVelocity) {
   PhysicsWorld world;
   const BodyId pin = world.addBody({.motion = MotionType::Kinematic, .shape = ShapeDef::box({1, 0.1f, 0.5f})});

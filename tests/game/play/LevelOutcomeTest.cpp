@@ -8,6 +8,8 @@
 #include "PlayTestSupport.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Visual.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -186,6 +188,31 @@ TEST_F(LevelOutcome, ALevelPlaysTheSameWhateverCameBefore) {
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.size(), late.size());
   EXPECT_EQ(std::memcmp(first.data(), late.data(), first.size() * sizeof(float)), 0);
+// Whether the ball's body is awake in the physics world.
+bool Awake(const GemHandle& ball) {
+  auto* collider = ball.get()->node()->GetComponent<engine::SphereCollider>();
+  return collider && engine::PhysicsSystem::Get()->raw().isAwake(collider->body());
+}
+
+TEST_F(LevelOutcome, OnceTheOutcomeIsShownBallsAtRestSleepOnPinsAndInTheBasket) {
+  auto level = Open(FixtureJson("column"));
+  auto balls = ByName(*level);
+  auto& physics = engine::PhysicsSystem::Get()->raw();
+  level->Run(3.0f);
+  // In play, a pin keeps the ball on it awake, as the level's proofs expect.
+  EXPECT_TRUE(Awake(balls["2"]));
+
+  Pull(*level, 1);
+  level->Run(1.2f);
+  Pull(*level, 2);
+  ASSERT_TRUE(level->RunUntil([&] { return balls["0"].IsEnter() && balls["1"].IsEnter(); }, 3));
+  // Lost by a ball out of bounds would do as well; here the top ball is left
+  // on its pin and the failure is called for by hand.
+  level->gm().Is_LevelFailed();
+  ASSERT_EQ(game::GameManager::ActivePopup, game::Popups::LevelFailed);
+  level->Run(3.5f);
+  for (const char* name : {"0", "1", "2"}) EXPECT_FALSE(Awake(balls[name])) << "ball " << name;
+  EXPECT_EQ(physics.awakeCount(), 0u) << "the pin and the basket sleep too";
 }
 
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
@@ -319,6 +346,49 @@ TEST_P(Split, BigBallOnSpikesBecomesTenSmallOnes) {
   // Pieces do not split again.
   level->Run(2.0f);
   EXPECT_LE(level->grid().allBalls.size(), 10u);
+}
+
+// Ball discs the renderer would draw now (active nodes, visible shapes), by size.
+struct DrawnBalls {
+  int big = 0, small = 0;
+};
+void CountDrawn(const Node& n, DrawnBalls& out) {
+  if (!n.activeSelf()) return;
+  for (const auto& c : n.components()) {
+    auto* s = dynamic_cast<const engine::ShapeRenderer*>(c.get());
+    if (s && c->enabled() && s->visible && s->style == engine::ShapeStyle::Ball) ++(n.lossyScale().x >= 2 ? out.big : out.small);
+  }
+  for (const Node* child : n.children()) CountDrawn(*child, out);
+}
+
+TEST_P(Split, TheBigBallIsDrawnInEveryFrameUntilItsPiecesAre) {
+  json record = FixtureJson("split");
+  record["Balls"][0]["Radius"] = GetParam().radius;
+  auto level = Open(record);
+  engine::Ref<game::GemController> big(level->Balls().at(0));
+  std::vector<DrawnBalls> frames;
+  level->world().SetRender([&] {
+    DrawnBalls d;
+    for (const Node* root : level->world().roots()) CountDrawn(*root, d);
+    frames.push_back(d);
+  });
+  Pull(*level, 1);
+  ASSERT_TRUE(level->RunUntil([&] { return !big.alive() && level->Balls().size() == 10; }, 3));
+  level->Run(0.2f);
+  level->world().SetRender({});
+  bool split = false;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const DrawnBalls& d = frames[i];
+    SCOPED_TRACE("frame " + std::to_string(i) + " after the pull");
+    if (!split) {
+      EXPECT_TRUE(d.big == 1 || d.small == 10) << "drawn: " << d.big << " big, " << d.small << " small";
+      split = d.small == 10;
+    }
+    if (split) {
+      EXPECT_EQ(d.big, 0) << "the big ball outlived its pieces";
+    }
+  }
+  EXPECT_TRUE(split);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balls, Split,

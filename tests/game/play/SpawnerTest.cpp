@@ -194,7 +194,7 @@ TEST_P(BallColour, OnlyABallComponentIsColouredAndAlwaysTold) {
   const ColourCase& c = GetParam();
   const engine::Color colour{0.9f, 0.1f, 0.2f, 1};
   game::BallGenerateData data{.parent = parent, .position = {1, 1, 0}, .scale = {0.9f, 0.9f, 0.9f},
-                              .ballColor = colour, .isColorEnable = c.flag, .name = "ball"};
+                              .ballColor = colour, .isColorEnable = c.flag, .name = "ball", .onPlaced = {}};
   balls->Generate_Ball({c.key}, data);
   ASSERT_TRUE(Settle());
   ASSERT_EQ(parent->childCount(), 1);
