@@ -188,6 +188,8 @@ TEST_F(LevelOutcome, ALevelPlaysTheSameWhateverCameBefore) {
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.size(), late.size());
   EXPECT_EQ(std::memcmp(first.data(), late.data(), first.size() * sizeof(float)), 0);
+}
+
 // Whether the ball's body is awake in the physics world.
 bool Awake(const GemHandle& ball) {
   auto* collider = ball.get()->node()->GetComponent<engine::SphereCollider>();
