@@ -31,6 +31,7 @@ void DailyRewardPopup::Pay() {
 }
 
 void DailyRewardPopup::On_Claim_Btn_Click(engine::Node* button) {
+  if (!claimed_.Begin()) return;
   GeneralDataManager::SetRewardClaim(Today());
   if (button) button->SetActive(false);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(true);

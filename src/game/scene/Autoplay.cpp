@@ -24,6 +24,7 @@ class Player {
     while (!done_) {
       w_.Tick(engine::kHeadlessFrameTime);
       Act();
+      NoteSlow();
       if (w_.time().time - lastProgress_ > o_.stuckSeconds) {
         result_.stuck = Waiting();
         break;
@@ -41,6 +42,21 @@ class Player {
  private:
   double Now() const { return w_.time().time; }
   void Progress() { lastProgress_ = Now(); }
+
+  // Slow is not stuck: while an advert is up or its loader waits, the game is
+  // busy with the network, and the wait does not count, up to a bound (an
+  // advert that never lets the player go is the game stuck).
+  void NoteSlow() {
+    engine::Node* loader = GameManager::Inst() ? GameManager::Inst()->adLoader.get() : nullptr;
+    bool busy = Shown("AdFullScreen") || (loader && loader->activeInHierarchy());
+    if (!busy) {
+      slowSince_ = -1;
+      return;
+    }
+    if (slowSince_ < 0) slowSince_ = Now();
+    if (Now() - slowSince_ < kLongestAdvertWait) Progress();
+  }
+  static constexpr double kLongestAdvertWait = 120;
   bool Press(const char* name) { return PressButton(w_, FindShown(w_, name)); }
   bool Shown(const char* name) { return FindShown(w_, name) != nullptr; }
 
@@ -144,17 +160,22 @@ class Player {
   // leaves it, as it would leave a player pressing again).
   void Finish(const char* button) {
     if (!recorded_) return;
-    bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
-    bool left = left_.get() && left_.get() == popup_.get();
-    if (last) {
-      // The last level: its popup has paid; the player stops here.
-      if (!left && CanPress(w_, FindShown(w_, button))) Leave();
+    if (left_.get() && left_.get() == popup_.get()) {
+      // Pressed already and still here: press again a second later.
+      if (Now() - pressedAt_ < 1.0) return;
+      if (Press(button)) pressedAt_ = Now();
       return;
     }
-    if (left && Now() - pressedAt_ < 1.0) return;
+    // Whether this is the last level is known only before it is counted.
+    bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
+    if (last) {
+      // The last level: its popup has paid; the player stops here.
+      if (CanPress(w_, FindShown(w_, button))) Leave();
+      return;
+    }
     if (!Press(button)) return;
     pressedAt_ = Now();
-    if (!left) Leave();
+    Leave();
   }
 
   void Play() {
@@ -185,8 +206,13 @@ class Player {
       return;
     }
     if (next_ < pulls_.size() && Now() + 1e-9 >= nextPullAt_) {
-      TapPin(w_, pulls_[next_++]);
-      nextPullAt_ += o_.gap;
+      // A covered pin (an advert, a blocker) is tapped again next frame, as a
+      // player would; one that stays out of reach is given up after a while.
+      if (TapPin(w_, pulls_[next_]) || Now() - nextPullAt_ > kPinPatience) {
+        ++next_;
+        // On time, the pulls keep their beat; a late one starts it again.
+        nextPullAt_ = (Now() - nextPullAt_ > 0.5 * engine::kHeadlessFrameTime ? Now() : nextPullAt_) + o_.gap;
+      }
     }
   }
 
@@ -231,6 +257,8 @@ class Player {
   int playedLevel_ = 0, playedBonus_ = 0;
   int builtBefore_ = -1;  // constructions done when this level's screen appeared; -1 once it is built
   double homeShownAt_ = -1;
+  double slowSince_ = -1;
+  static constexpr double kPinPatience = 5;
 };
 
 }  // namespace

@@ -229,6 +229,11 @@ class Screen final : public AdPresenter {
     banner = n + " " + u + " " + std::to_string(static_cast<int>(h));
   }
   void HideBanner(const std::string& n) override { hidden.push_back(n); }
+  void DismissFullScreen() override {
+    handlers = {};
+    ++dismissed;
+  }
+  int dismissed = 0;
   AdViewInfo info;
   AdViewHandlers handlers;
   std::string banner;
