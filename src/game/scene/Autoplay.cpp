@@ -183,6 +183,9 @@ class Player {
     engine::Node* screen = GameManager::ActiveScreenObj.get();
     if (!grid || !screen) return;
     if (screen != level_.get()) {
+      // A retry rebuilds the same level; anything else is a new one.
+      if (!retrying_) retries_ = 0;
+      retrying_ = false;
       level_ = screen;
       builtBefore_ = grid->levelsBuilt;
       pulls_.clear();
@@ -203,6 +206,20 @@ class Player {
     // A first-time tip takes every tap until it is dismissed by one.
     if (Shown("TipCard")) {
       if (Press("TipCard")) nextPullAt_ = std::max(nextPullAt_, Now() + o_.gap);
+      return;
+    }
+    // Every pin is out and the level neither ends nor moves on: a ball has
+    // come to rest where it counts for nothing. A player retries the level;
+    // one that never ends after a few tries is the game stuck.
+    if (next_ == pulls_.size() && Now() - nextPullAt_ > kLevelPatience && retries_ < kRetries &&
+        GameManager::ActivePopup == Popups::Null && Press("RetryBtn")) {
+      ++retries_;
+      retrying_ = true;
+      AutoplayLevel retried{GameManager::CurrentMode == CurrentModes::Challenge ? playedBonus_ : playedLevel_,
+                            GameManager::CurrentMode == CurrentModes::Challenge ? "challenge" : "basic", "retried",
+                            GeneralDataManager::MyCoin()};
+      result_.levels.push_back(retried);
+      if (onLevel_) onLevel_(retried, result_);
       return;
     }
     if (next_ < pulls_.size() && Now() + 1e-9 >= nextPullAt_) {
@@ -258,7 +275,11 @@ class Player {
   int builtBefore_ = -1;  // constructions done when this level's screen appeared; -1 once it is built
   double homeShownAt_ = -1;
   double slowSince_ = -1;
-  static constexpr double kPinPatience = 5;
+  int retries_ = 0;
+  bool retrying_ = false;
+  static constexpr double kPinPatience = 5;     // seconds a covered pin is tapped again
+  static constexpr double kLevelPatience = 20;  // seconds after the last pull before a retry
+  static constexpr int kRetries = 2;
 };
 
 }  // namespace
