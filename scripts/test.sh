@@ -18,7 +18,8 @@ rm -rf "$soak"
 # The same tests built by clang, so code that only one compiler reads right is caught.
 cmake --preset clang -DDROVIX_WERROR=ON >/dev/null
 cmake --build --preset clang -j"$jobs"
-xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset clang -j"$jobs"
+# The thirty-level autoplay matrix (every advert mode, five seeds) ran above; once is enough.
+xvfb-run -a -s "-screen 0 1024x1024x24" ctest --preset clang -j"$jobs" -LE autoplay-matrix
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
 # Every shipped level wins every run of the hint sweep, no two basic levels look

@@ -183,8 +183,14 @@ void World::Tick(float dt) {
     Trace("physics");
     if (physicsStep_) physicsStep_(static_cast<float>(fixed));
   }
+  // What was made before now starts before any press is routed: a press never
+  // reaches a component whose start-up step has not run (a popup opened last
+  // frame is whole when its first press lands).
+  Trace("start");
+  RunStarts();
   Trace("input");
   input_.Dispatch(*this);
+  // What the presses made starts in this frame, as before.
   Trace("start");
   RunStarts();
   Trace("update");

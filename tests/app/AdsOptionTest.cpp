@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Arg{"UnknownMode", "sometimes", "neither fill, none, flaky, offline nor a script file"},
                       Arg{"NotJson", Fixture("not_json.json"), "parse error"},
                       Arg{"UnknownFormat", Fixture("unknown_format.json"), "unknown format 'primary.video'"},
-                      Arg{"UnknownOutcome", Fixture("unknown_outcome.json"), "unknown load outcome 'lots'"}),
+                      Arg{"UnknownOutcome", Fixture("unknown_outcome.json"), "unknown load outcome 'lots'"},
+                      Arg{"Faults", Fixture("ads_callbacks_twice.json"), ""},
+                      Arg{"UnknownFault", Fixture("unknown_fault.json"), "unknown fault 'gremlins'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsOption, OfflineReportsNoInternetWhileInstalled) {

@@ -6,6 +6,8 @@
 #include "engine/Tween.h"
 
 #include "Probe.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 using namespace engine;
 using enginetest::Journal;
@@ -56,9 +58,56 @@ TEST_F(FrameLoopTest, StepsRunInTheWrittenOrder) {
   world.SetPhysicsStep([&](float) { trace.push_back("physics-hook"); });
   world.SetRender([&] { trace.push_back("render-hook"); });
   world.Tick(0.02f);
-  std::vector<std::string> expected{"physics", "physics-hook", "input", "start", "update", "invoke", "routines",
-                                    "assets", "tweens", "destroy", "render", "render-hook", "end-of-frame", "destroy"};
+  std::vector<std::string> expected{"physics", "physics-hook", "start",  "input",  "start",       "update",
+                                    "invoke",  "routines",     "assets", "tweens", "destroy",     "render",
+                                    "render-hook", "end-of-frame", "destroy"};
   EXPECT_EQ(trace, expected);
+}
+
+// A widget whose click means something only once its start-up step has run
+// (as a popup draws its reward in Start).
+class StartedButton : public Component {
+ public:
+  void Start() override { amount = 120; }
+  void OnPointerClick(const PointerEventData&) override { clickedWith.push_back(amount); }
+  int amount = 0;
+  std::vector<int> clickedWith;
+};
+
+// Makes a StartedButton by a scheduled call, as the game opens its popups.
+class Opener : public Component {
+ public:
+  void Open() {
+    Node* n = world()->CreateNode("late", parent);
+    n->AddComponent<RectTransform>()->Stretch();
+    n->AddComponent<Image>();
+    made = n->AddComponent<StartedButton>();
+  }
+  const MethodTable* Methods() const override {
+    static const MethodTable t{DROVIX_METHOD(Opener, Open)};
+    return &t;
+  }
+  Node* parent = nullptr;
+  StartedButton* made = nullptr;
+};
+
+TEST_F(FrameLoopTest, APressNeverReachesAComponentBeforeItsStart) {
+  world.screen() = {540, 960};
+  Node* canvas = world.CreateNode("canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>()->Stretch();
+  world.input().AddPicker(0, PickUi);
+  auto* opener = world.CreateNode("opener")->AddComponent<Opener>();
+  opener->parent = canvas;
+  world.Tick(0.02f);
+  // Made late in this frame (after its start step); the finger lands before the next one's.
+  opener->Invoke("Open", 0);
+  world.Tick(0.02f);
+  ASSERT_NE(opener->made, nullptr);
+  world.input().Push(PointerAction::Down, {270, 480});
+  world.input().Push(PointerAction::Up, {270, 480});
+  world.Tick(0.02f);
+  EXPECT_EQ(opener->made->clickedWith, std::vector<int>{120});
 }
 
 TEST_F(FrameLoopTest, ComponentWorkLandsInItsStep) {

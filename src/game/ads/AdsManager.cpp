@@ -1,6 +1,7 @@
 #include "game/ads/AdsManager.h"
 
 #include <set>
+#include <utility>
 
 #include "game/ads/AdSettings.h"
 #include "game/ads/SecondaryAdsManager.h"
@@ -139,10 +140,19 @@ void AdsManager::RequestAndLoadInterstitialAd(bool isSplash) {
                               m->ShowInterstitialAd("Splash", nullptr);
                             return;
                           }
+                          if (ad == m->_interstitialAd) return;  // the same answer again
                           m->_interstitialAd = ad;
                           m->Invoke("Interstitial_OnAdLoaded", 0.08f);
-                          ad->OnAdFullScreenContentClosed = [self] {
-                            if (auto* mm = self.get()) mm->Interstitial_OnAdClosed();
+                          // Events of an advert that is not the one being shown (repeated, late) are dropped.
+                          const void* raw = ad.get();
+                          ad->OnAdFullScreenContentClosed = [self, raw] {
+                            if (auto* mm = self.get(); mm && mm->interstitialShowing_ == raw) mm->Interstitial_OnAdClosed();
+                          };
+                          ad->OnAdFullScreenContentFailed = [self, raw](const pads::AdError& e) {
+                            auto* mm = self.get();
+                            if (!mm) return;
+                            platform::LogInfo("ADS", "interstitial failed to show: " + e.message);
+                            mm->Interstitial_ShowFailed(raw);
                           };
                         });
 }
@@ -156,6 +166,7 @@ void AdsManager::ShowInterstitialAd(const std::string& type, std::function<void(
   if (_interstitialAd && _interstitialAd->CanShowAd()) {
     _interstitialCallBack = std::move(callBack);
     _isRequestSend = false;
+    interstitialShowing_ = _interstitialAd.get();
     _interstitialAd->Show();
     return;
   }
@@ -164,6 +175,7 @@ void AdsManager::ShowInterstitialAd(const std::string& type, std::function<void(
   if (secondary && SecondaryAdsManager::IsSecondaryInterstitialLoad && _isRequestSend) {
     _interstitialCallBack = std::move(callBack);
     _isRequestSend = false;
+    interstitialShowing_ = secondary;
     secondary->Show_Interstitial_Ad();
     return;
   }
@@ -173,12 +185,20 @@ void AdsManager::ShowInterstitialAd(const std::string& type, std::function<void(
 void AdsManager::Interstitial_OnAdClosed() { Invoke("Interstitial_Close", 0.09f); }
 
 void AdsManager::Interstitial_Close() {
+  // Once per show: a close repeated or arriving after the show failed finds nothing.
+  if (!interstitialShowing_) return;
+  interstitialShowing_ = nullptr;
   if (_interstitialType == "Splash") LoadHomeScreen();
-  // Not cleared: the next show replaces it.
-  if (_interstitialCallBack) {
-    auto cb = _interstitialCallBack;
-    cb();
-  }
+  // Taken out before it runs, so nothing can run it a second time.
+  auto cb = std::exchange(_interstitialCallBack, nullptr);
+  if (cb) cb();
+}
+
+void AdsManager::Interstitial_ShowFailed(const void* ad) {
+  if (!ad || interstitialShowing_ != ad) return;
+  interstitialShowing_ = nullptr;
+  // The action does not run; the popup's button, pressed again, leads on.
+  _interstitialCallBack = nullptr;
 }
 
 void AdsManager::LoadHomeScreen() {
@@ -210,10 +230,18 @@ void AdsManager::RequestBannerAd() {
 
 // ---------------------------------------------------------------- rewarded
 
+bool AdsManager::RewardRequesterInFront() const {
+  // Only a level in play is guarded: a video asked for elsewhere may still
+  // come up once its popup has gone (the shop closed while it loaded).
+  bool levelInPlay = GameManager::ActiveScreen == Screens::GameScreen && !GameManager::ActivePopUpObj.get();
+  return !levelInPlay || rewardRequester_.get() == GameManager::ActiveScreenObj.get();
+}
+
 void AdsManager::RequestAndLoadRewardedAd(std::function<void()> callBack) {
   // A press means the game is in view: a video whose show failed sent no close.
   rewardedOnScreen_ = false;
   _rewardAdCallBack = std::move(callBack);
+  rewardRequester_ = GameManager::ActivePopUpObj.get() ? GameManager::ActivePopUpObj.get() : GameManager::ActiveScreenObj.get();
   auto* gm = GameManager::Inst();
   bool ready = _rewardAd && _rewardAd->CanShowAd();
   if (gm && !gm->Is_Network_Connected() && !ready) {
@@ -234,10 +262,19 @@ void AdsManager::RequestAndLoadRewardedAd(std::function<void()> callBack) {
   }
   _isRewardRequestAlreadySend = true;
   engine::Ref<AdsManager> self(this);
+  const int load = ++rewardLoad_;
   sdk->LoadRewarded(_rewardVideoID, CreateAdRequest(),
-                    [self](std::shared_ptr<pads::RewardedAd> ad, const pads::AdError* error) {
+                    [self, load](std::shared_ptr<pads::RewardedAd> ad, const pads::AdError* error) {
                       AdsManager* m = self.get();
                       if (!m) return;
+                      if (load != m->rewardLoad_ || !m->_isRewardRequestAlreadySend) {
+                        // Repeated or overtaken: no request waits for it. A fresh video is kept.
+                        if (ad && ad != m->_rewardAd && !(m->_rewardAd && m->_rewardAd->CanShowAd())) {
+                          m->_rewardAd = ad;
+                          m->WatchRewarded(*ad);
+                        }
+                        return;
+                      }
                       if (error || !ad) {
                         platform::LogInfo("ADS", "rewarded load failed: " + (error ? error->message : ""));
                         m->HandleRewardAdFailedToLoad();
@@ -247,18 +284,38 @@ void AdsManager::RequestAndLoadRewardedAd(std::function<void()> callBack) {
                       // failed to show would block every later request of the run.
                       m->_isRewardRequestAlreadySend = false;
                       m->_rewardAd = ad;
+                      m->WatchRewarded(*ad);
                       m->HandleRewardedAdLoaded();
-                      ad->OnAdFullScreenContentClosed = [self] {
-                        if (auto* mm = self.get()) mm->HandleRewardedAdClosed();
-                      };
                     });
 }
 
+void AdsManager::WatchRewarded(pads::RewardedAd& ad) {
+  engine::Ref<AdsManager> self(this);
+  // Events of a video that is not the one being shown (repeated, late) are dropped.
+  const void* raw = &ad;
+  ad.OnAdFullScreenContentClosed = [self, raw] {
+    auto* m = self.get();
+    if (!m || m->rewardShowing_ != raw) return;
+    m->rewardShowing_ = nullptr;
+    m->HandleRewardedAdClosed();
+  };
+  ad.OnAdFullScreenContentFailed = [self, raw](const pads::AdError& e) {
+    auto* m = self.get();
+    if (!m || m->rewardShowing_ != raw) return;
+    m->rewardShowing_ = nullptr;
+    platform::LogInfo("ADS", "rewarded video failed to show: " + e.message);
+    m->HandleRewardedAdFailedToShow();
+  };
+}
+
 void AdsManager::HandleRewardedAdLoaded() {
-  if (LoaderShowing()) {
+  if (LoaderShowing() && RewardRequesterInFront()) {
     ShowRewardedAd();
     return;
   }
+  // Late: what asked for it is gone (a level may be in play). Never over
+  // it; the video is kept for the next request.
+  if (LoaderShowing()) ShowLoader(false);
   // The player gave up waiting: keep the video for the next request.
   _rewardAdCallBack = nullptr;
 }
@@ -267,12 +324,14 @@ void AdsManager::HandleRewardAdFailedToLoad() {
   _isRewardRequestAlreadySend = false;
   if (LoaderShowing()) {
     auto* secondary = SecondaryAdsManager::Inst();
-    if (secondary && SecondaryAdsManager::IsSecondaryRewardVideoLoad) {
+    // A late answer stands in for nothing: the secondary never comes up over what followed.
+    bool front = RewardRequesterInFront();
+    if (front && secondary && SecondaryAdsManager::IsSecondaryRewardVideoLoad) {
       secondary->_rewardVideoAd->Show_Ad();
       return;  // the secondary's handlers finish the request
     }
     if (secondary) secondary->Load_Reward_Ad();
-    if (auto* gm = GameManager::Inst()) gm->Make_Toast("Ad Not Available!");
+    if (auto* gm = GameManager::Inst(); gm && front) gm->Make_Toast("Ad Not Available!");
   }
   _rewardAdCallBack = nullptr;
   ShowLoader(false);
@@ -282,6 +341,7 @@ void AdsManager::ShowRewardedAd() {
   if (_rewardAd && _rewardAd->CanShowAd()) {
     engine::Ref<AdsManager> self(this);
     rewardedOnScreen_ = true;
+    rewardShowing_ = _rewardAd.get();
     _rewardAd->Show([self](const pads::Reward&) {
       if (auto* m = self.get()) m->HandleUserEarnedReward();
     });
@@ -302,6 +362,13 @@ void AdsManager::Give_Reward() {
 void AdsManager::HandleRewardedAdClosed() {
   rewardedOnScreen_ = false;
   _isRewardRequestAlreadySend = false;
+  ShowLoader(false);
+}
+
+void AdsManager::HandleRewardedAdFailedToShow() {
+  rewardedOnScreen_ = false;
+  _isRewardRequestAlreadySend = false;
+  _rewardAdCallBack = nullptr;
   ShowLoader(false);
 }
 

@@ -54,6 +54,9 @@ class AdsManager final : public SingletonComponent<AdsManager> {
   void Interstitial_OnAdLoaded();
   void Interstitial_OnAdClosed();
   void Interstitial_Close();
+  /// The interstitial `ad` (the primary's advert, or the secondary manager) could not be shown, or
+  /// went away without a close: if it is the one being shown, its action is dropped.
+  void Interstitial_ShowFailed(const void* ad);
   void LoadHomeScreen();
   void HandleRewardedAdLoaded();
   void HandleRewardAdFailedToLoad();
@@ -61,6 +64,8 @@ class AdsManager final : public SingletonComponent<AdsManager> {
   void HandleUserEarnedReward();
   void Give_Reward();
   void HandleRewardedAdClosed();
+  /// The rewarded video being shown failed or went away unwatched: nothing is paid.
+  void HandleRewardedAdFailedToShow();
   platform::ads::AdRequest CreateAdRequest() const;
 
   /// A primary rewarded video is on screen: shown, and its close has not come yet.
@@ -80,8 +85,18 @@ class AdsManager final : public SingletonComponent<AdsManager> {
 
  private:
   engine::Routine SplashRoutine();
+  /// A video may come up now: no level is in play other than the one that asked for it.
+  bool RewardRequesterInFront() const;
+  /// Subscribes to a rewarded video's close and failure.
+  void WatchRewarded(platform::ads::RewardedAd& ad);
   std::string keyword_;
   bool rewardedOnScreen_ = false;
+  // The full-screen advert being shown (null: none); its events count only while it is.
+  const void* interstitialShowing_ = nullptr;
+  const void* rewardShowing_ = nullptr;
+  // What the player saw when the rewarded request was made, and that request's load.
+  engine::Ref<engine::Node> rewardRequester_;
+  int rewardLoad_ = 0;
 };
 
 }  // namespace game

@@ -144,6 +144,7 @@ void SecondaryInterstitialAd::OnAdFailedToLoad(const std::string&, pads::LoadErr
 
 void SecondaryInterstitialAd::OnShowFailure(const std::string&, pads::ShowError, const std::string&) {
   SecondaryAdsManager::IsSecondaryInterstitialLoad = false;
+  if (auto* ads = AdsManager::Inst()) ads->Interstitial_ShowFailed(Manager());
 }
 
 void SecondaryInterstitialAd::OnShowComplete(const std::string&, pads::ShowCompletionState) {

@@ -29,6 +29,9 @@ class Bridge final : public pads::AdPresenter {
   void HideBanner(const std::string& network) override {
     if (auto* o = overlay_.get()) o->HideBanner(network);
   }
+  void DismissFullScreen() override {
+    if (auto* o = overlay_.get()) o->DismissFullScreen();
+  }
 
  private:
   engine::Ref<TestAdOverlay> overlay_;
@@ -140,6 +143,13 @@ void TestAdOverlay::End(bool completed) {
   auto closed = std::move(handlers_.onClosed);
   handlers_ = {};
   if (closed) closed(completed);
+}
+
+void TestAdOverlay::DismissFullScreen() {
+  up_ = false;
+  handlers_ = {};
+  if (engine::Node* n = fullScreen.get()) n->SetActive(false);
+  Refresh();
 }
 
 void TestAdOverlay::ShowBanner(const std::string& network, const std::string& unit, float height,

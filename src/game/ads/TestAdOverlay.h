@@ -28,6 +28,8 @@ class TestAdOverlay final : public engine::Component {
 
   /// Puts a full-screen test advert up (the networks call this through their presenter).
   void PresentFullScreen(const platform::ads::AdViewInfo& info, platform::ads::AdViewHandlers handlers);
+  /// Takes the advert down without running its close (the network lost it).
+  void DismissFullScreen();
   /// Puts the banner strip up in the banner band (a taller banner is drawn band-high).
   void ShowBanner(const std::string& network, const std::string& unit, float height, const std::string& advertiserUrl);
   void HideBanner(const std::string& network);

@@ -59,14 +59,15 @@ void ChallengeLevelComplete::Non_ClickPanel() {
 }
 
 void ChallengeLevelComplete::On_Home_Btn_Click() {
-  GameManager::CurrentMode = CurrentModes::Basic;
   auto* gm = GameManager::Inst();
-  if (!gm) return;
+  if (!gm || !leaving_.Begin()) return;
+  GameManager::CurrentMode = CurrentModes::Basic;
   gm->Show_Screen(Screens::HomeScreen);
   gm->HidePopUp(node());
 }
 
 void ChallengeLevelComplete::On_Next_Btn_Click() {
+  if (!leaving_.Begin()) return;
   GameManager::CurrentMode = CurrentModes::Basic;
   StartCoroutine(Play_Next_Game());
 }
@@ -74,6 +75,7 @@ void ChallengeLevelComplete::On_Next_Btn_Click() {
 engine::Routine ChallengeLevelComplete::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }
 
 void ChallengeLevelComplete::On_Double_Reward_Btn_Click() {
+  if (leaving_.begun()) return;
   engine::Ref<ChallengeLevelComplete> self(this);
   if (auto* ads = AdsManager::Inst())
     ads->RequestAndLoadRewardedAd([self] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Widgets.h"
+#include "game/flow/LeaveOnce.h"
 #include "game/flow/SingletonComponent.h"
 
 namespace game {
@@ -19,6 +20,8 @@ class ChallengeLevelComplete final : public SingletonComponent<ChallengeLevelCom
   std::vector<std::string> levelCompleteEmoji;  // sprite keys; one is shown
   engine::Ref<engine::Image> emojiImg;
   std::array<std::string, 5> titles;
+  /// Begun once the popup leads on: later presses do nothing.
+  LeaveOnce leaving_;
 
   ChallengeLevelComplete();
   void On_Home_Btn_Click();

@@ -40,6 +40,7 @@ void DailyRewardPopup::Show_Paid() {
 }
 
 void DailyRewardPopup::On_Claim_Btn_Click(engine::Node* button) {
+  if (!claimed_.Begin()) return;
   GeneralDataManager::SetRewardClaim(Today());
   if (button) button->SetActive(false);
   if (engine::Node* b = doubleRewardBtn.get()) b->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The daily reward: 80-150 coins once a day, doubled by a rewarded advert.
 #include "engine/ui/Widgets.h"
+#include "game/flow/LeaveOnce.h"
 #include "game/flow/SingletonComponent.h"
 
 namespace game {
@@ -12,6 +13,8 @@ class DailyRewardPopup final : public SingletonComponent<DailyRewardPopup> {
   engine::Ref<engine::Node> coinPos;          // the popup's coin counter: showers fly there
   engine::Ref<engine::Node> startPos;         // where the showers start
   int _dailyReward = 0;
+  /// Begun by the first claim: a second press pays nothing.
+  LeaveOnce claimed_;
 
   void On_Claim_Btn_Click(engine::Node* button);
   void On_Double_Reward_Btn();

@@ -72,6 +72,7 @@ void LevelCompletePopUp::Do_Fill_Image_Anim() {
 }
 
 void LevelCompletePopUp::On_Double_Reward_Btn_Click() {
+  if (leaving_.begun()) return;
   engine::Ref<LevelCompletePopUp> self(this);
   if (auto* ads = AdsManager::Inst())
     ads->RequestAndLoadRewardedAd([self] {
@@ -96,11 +97,12 @@ void LevelCompletePopUp::Show_Double_Reward() {
 }
 
 void LevelCompletePopUp::On_Home_Btn_Click() {
+  if (leaving_.begun()) return;
   engine::Ref<LevelCompletePopUp> self(this);
   auto goHome = [self] {
     auto* p = self.get();
     auto* gm = GameManager::Inst();
-    if (!p || !gm) return;
+    if (!p || !gm || !p->leaving_.Begin()) return;
     gm->Show_Screen(Screens::HomeScreen);
     gm->HidePopUp(p->node());
   };
@@ -110,12 +112,14 @@ void LevelCompletePopUp::On_Home_Btn_Click() {
     goHome();
 }
 
-void ContinueAfterLevel(engine::Component& popup, std::function<engine::Routine()> playNext) {
+void ContinueAfterLevel(engine::Component& popup, LeaveOnce& leaving, std::function<engine::Routine()> playNext) {
+  if (leaving.begun()) return;
   engine::Ref<engine::Component> self(&popup);
-  auto next = [self, playNext] {
+  // The guard lives in the popup: reached only while the popup is alive.
+  auto next = [self, guard = &leaving, playNext] {
     auto* p = self.get();
     auto* gm = GameManager::Inst();
-    if (!p || !gm) return;
+    if (!p || !gm || !guard->Begin()) return;
     // LevelNumber is already the next level: k is the won level's place in its cycle of four.
     int k = (GeneralDataManager::LevelNumber() - 1) % GameManager::challengeLevelInterval;
     if (k != 0) {
@@ -133,7 +137,7 @@ void ContinueAfterLevel(engine::Component& popup, std::function<engine::Routine(
 }
 
 void LevelCompletePopUp::On_Next_Btn_Click() {
-  ContinueAfterLevel(*this, [this] { return Play_Next_Game(); });
+  ContinueAfterLevel(*this, leaving_, [this] { return Play_Next_Game(); });
 }
 
 engine::Routine LevelCompletePopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::SameFrame); }

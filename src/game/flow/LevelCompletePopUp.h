@@ -4,6 +4,7 @@
 // and leads to the next level, a challenge, or home.
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
+#include "game/flow/LeaveOnce.h"
 #include "game/flow/SingletonComponent.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class LevelCompletePopUp final : public SingletonComponent<LevelCompletePopUp> {
   engine::Ref<engine::Node> coinReward;  // where the doubled reward's shower starts
   engine::Ref<engine::Node> doubleRewardBtn;
   int _myReward = 0;
+  /// Begun once the popup leads on: later presses do nothing.
+  LeaveOnce leaving_;
 
   void Do_Fill_Image_Anim();
   void On_Home_Btn_Click();
@@ -39,7 +42,8 @@ class LevelCompletePopUp final : public SingletonComponent<LevelCompletePopUp> {
 
 /// The next button's continuation shared by both level-complete popups: the
 /// next basic level, or the challenge after every fourth level.
-void ContinueAfterLevel(engine::Component& popup, std::function<engine::Routine()> playNext);
+/// Does nothing once `leaving` has begun; the continuation begins it.
+void ContinueAfterLevel(engine::Component& popup, LeaveOnce& leaving, std::function<engine::Routine()> playNext);
 /// Tweens a gift box's fill to the share of the five-level cycle now reached.
 engine::Tween FillGiftBox(engine::Image& giftBox);
 

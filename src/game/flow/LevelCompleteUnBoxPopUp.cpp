@@ -63,6 +63,7 @@ void LevelCompleteUnBoxPopUp::Complete() {
 }
 
 void LevelCompleteUnBoxPopUp::On_UnBlock_Box_Click() {
+  if (leaving_.begun()) return;
   engine::Ref<LevelCompleteUnBoxPopUp> self(this);
   if (auto* ads = AdsManager::Inst())
     ads->RequestAndLoadRewardedAd([self] {
@@ -95,13 +96,13 @@ void LevelCompleteUnBoxPopUp::Give_Coin() {
 
 void LevelCompleteUnBoxPopUp::On_Home_Btn_Click() {
   auto* gm = GameManager::Inst();
-  if (!gm) return;
+  if (!gm || !leaving_.Begin()) return;
   gm->Show_Screen(Screens::HomeScreen);
   gm->HidePopUp(node());
 }
 
 void LevelCompleteUnBoxPopUp::On_Next_Btn_Click() {
-  ContinueAfterLevel(*this, [this] { return Play_Next_Game(); });
+  ContinueAfterLevel(*this, leaving_, [this] { return Play_Next_Game(); });
 }
 
 engine::Routine LevelCompleteUnBoxPopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }

@@ -3,6 +3,7 @@
 // rewarded advert opens it and pays the level's reward.
 #include "engine/ui/Animator.h"
 #include "engine/ui/Widgets.h"
+#include "game/flow/LeaveOnce.h"
 #include "game/flow/SingletonComponent.h"
 
 namespace game {
@@ -17,6 +18,8 @@ class LevelCompleteUnBoxPopUp final : public SingletonComponent<LevelCompleteUnB
   engine::Ref<engine::Animator> myAnimator;  // trigger "Fill" plays the unboxing
   int _myReward = 0;
   bool _rewardStored = false;  // the box's coins are in MyCoin
+  /// Begun once the popup leads on: later presses do nothing.
+  LeaveOnce leaving_;
 
   void Do_Fill_Image_Anim();
   void On_Home_Btn_Click();

@@ -38,16 +38,19 @@ void LevelFailedPopUp::Start() {
 
 void LevelFailedPopUp::On_Home_Btn_Click() {
   auto* gm = GameManager::Inst();
-  if (!gm) return;
+  if (!gm || !leaving_.Begin()) return;
   gm->Show_Screen(Screens::HomeScreen);
   gm->HidePopUp(node());
 }
 
-void LevelFailedPopUp::On_Next_Btn_Click() { StartCoroutine(Play_Next_Game()); }
+void LevelFailedPopUp::On_Next_Btn_Click() {
+  if (leaving_.Begin()) StartCoroutine(Play_Next_Game());
+}
 
 engine::Routine LevelFailedPopUp::Play_Next_Game() { return ReplaceLevelThenClose(*this, CloseAfter::NextFrame); }
 
 void LevelFailedPopUp::On_FreeReward_Btn_Click() {
+  if (leaving_.begun()) return;
   engine::Ref<LevelFailedPopUp> self(this);
   if (auto* ads = AdsManager::Inst())
     ads->RequestAndLoadRewardedAd([self] {

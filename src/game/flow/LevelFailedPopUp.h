@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/Widgets.h"
+#include "game/flow/LeaveOnce.h"
 #include "game/flow/SingletonComponent.h"
 
 namespace game {
@@ -18,6 +19,8 @@ class LevelFailedPopUp final : public SingletonComponent<LevelFailedPopUp> {
   engine::Ref<engine::Node> rewardInstructionText;
   std::vector<std::string> levelFailedEmoji;  // sprite keys; one is shown
   engine::Ref<engine::Image> emojiImg;
+  /// Begun once the popup leads on: later presses do nothing.
+  LeaveOnce leaving_;
 
   void On_Home_Btn_Click();
   /// Retry.

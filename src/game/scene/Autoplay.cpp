@@ -24,6 +24,7 @@ class Player {
     while (!done_) {
       w_.Tick(engine::kHeadlessFrameTime);
       Act();
+      NoteSlow();
       if (w_.time().time - lastProgress_ > o_.stuckSeconds) {
         result_.stuck = Waiting();
         break;
@@ -41,6 +42,21 @@ class Player {
  private:
   double Now() const { return w_.time().time; }
   void Progress() { lastProgress_ = Now(); }
+
+  // Slow is not stuck: while an advert is up or its loader waits, the game is
+  // busy with the network, and the wait does not count, up to a bound (an
+  // advert that never lets the player go is the game stuck).
+  void NoteSlow() {
+    engine::Node* loader = GameManager::Inst() ? GameManager::Inst()->adLoader.get() : nullptr;
+    bool busy = Shown("AdFullScreen") || (loader && loader->activeInHierarchy());
+    if (!busy) {
+      slowSince_ = -1;
+      return;
+    }
+    if (slowSince_ < 0) slowSince_ = Now();
+    if (Now() - slowSince_ < kLongestAdvertWait) Progress();
+  }
+  static constexpr double kLongestAdvertWait = 120;
   bool Press(const char* name) { return PressButton(w_, FindShown(w_, name)); }
   bool Shown(const char* name) { return FindShown(w_, name) != nullptr; }
 
@@ -144,17 +160,22 @@ class Player {
   // leaves it, as it would leave a player pressing again).
   void Finish(const char* button) {
     if (!recorded_) return;
-    bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
-    bool left = left_.get() && left_.get() == popup_.get();
-    if (last) {
-      // The last level: its popup has paid; the player stops here.
-      if (!left && CanPress(w_, FindShown(w_, button))) Leave();
+    if (left_.get() && left_.get() == popup_.get()) {
+      // Pressed already and still here: press again a second later.
+      if (Now() - pressedAt_ < 1.0) return;
+      if (Press(button)) pressedAt_ = Now();
       return;
     }
-    if (left && Now() - pressedAt_ < 1.0) return;
+    // Whether this is the last level is known only before it is counted.
+    bool last = pending_.mode == "basic" && pending_.outcome == "won" && result_.basicWon + 1 >= o_.levels;
+    if (last) {
+      // The last level: its popup has paid; the player stops here.
+      if (CanPress(w_, FindShown(w_, button))) Leave();
+      return;
+    }
     if (!Press(button)) return;
     pressedAt_ = Now();
-    if (!left) Leave();
+    Leave();
   }
 
   void Play() {
@@ -162,6 +183,9 @@ class Player {
     engine::Node* screen = GameManager::ActiveScreenObj.get();
     if (!grid || !screen) return;
     if (screen != level_.get()) {
+      // A retry rebuilds the same level; anything else is a new one.
+      if (!retrying_) retries_ = 0;
+      retrying_ = false;
       level_ = screen;
       builtBefore_ = grid->levelsBuilt;
       pulls_.clear();
@@ -184,9 +208,28 @@ class Player {
       if (Press("TipCard")) nextPullAt_ = std::max(nextPullAt_, Now() + o_.gap);
       return;
     }
+    // Every pin is out and the level neither ends nor moves on: a ball has
+    // come to rest where it counts for nothing. A player retries the level;
+    // one that never ends after a few tries is the game stuck.
+    if (next_ == pulls_.size() && Now() - nextPullAt_ > kLevelPatience && retries_ < kRetries &&
+        GameManager::ActivePopup == Popups::Null && Press("RetryBtn")) {
+      ++retries_;
+      retrying_ = true;
+      AutoplayLevel retried{GameManager::CurrentMode == CurrentModes::Challenge ? playedBonus_ : playedLevel_,
+                            GameManager::CurrentMode == CurrentModes::Challenge ? "challenge" : "basic", "retried",
+                            GeneralDataManager::MyCoin()};
+      result_.levels.push_back(retried);
+      if (onLevel_) onLevel_(retried, result_);
+      return;
+    }
     if (next_ < pulls_.size() && Now() + 1e-9 >= nextPullAt_) {
-      TapPin(w_, pulls_[next_++]);
-      nextPullAt_ += o_.gap;
+      // A covered pin (an advert, a blocker) is tapped again next frame, as a
+      // player would; one that stays out of reach is given up after a while.
+      if (TapPin(w_, pulls_[next_]) || Now() - nextPullAt_ > kPinPatience) {
+        ++next_;
+        // On time, the pulls keep their beat; a late one starts it again.
+        nextPullAt_ = (Now() - nextPullAt_ > 0.5 * engine::kHeadlessFrameTime ? Now() : nextPullAt_) + o_.gap;
+      }
     }
   }
 
@@ -231,6 +274,12 @@ class Player {
   int playedLevel_ = 0, playedBonus_ = 0;
   int builtBefore_ = -1;  // constructions done when this level's screen appeared; -1 once it is built
   double homeShownAt_ = -1;
+  double slowSince_ = -1;
+  int retries_ = 0;
+  bool retrying_ = false;
+  static constexpr double kPinPatience = 5;     // seconds a covered pin is tapped again
+  static constexpr double kLevelPatience = 20;  // seconds after the last pull before a retry
+  static constexpr int kRetries = 2;
 };
 
 }  // namespace

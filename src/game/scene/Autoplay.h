@@ -24,7 +24,7 @@ struct AutoplayOptions {
 struct AutoplayLevel {
   int number = 0;        // LevelNumber for basic levels, BonusLevel for challenges
   std::string mode;      // "basic" or "challenge"
-  std::string outcome;   // "won" or "lost"
+  std::string outcome;   // "won", "lost", or "retried" (a level that did not end, played again)
   int coins = 0;         // balance when the player moved on
 };
 

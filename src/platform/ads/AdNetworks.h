@@ -35,6 +35,8 @@ class AdPresenter {
   virtual ~AdPresenter() = default;
   /// Puts a full-screen advert up; the handlers run (at most once each) as it goes.
   virtual void PresentFullScreen(const AdViewInfo& info, AdViewHandlers handlers) = 0;
+  /// Takes the full-screen advert down without its close (the network lost it); no handler runs.
+  virtual void DismissFullScreen() = 0;
   /// Shows (or replaces) the banner strip of a network; height in canvas units.
   /// advertiserUrl is where the banner's OPEN leads.
   virtual void ShowBanner(const std::string& network, const std::string& unit, float height,

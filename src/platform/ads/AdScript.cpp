@@ -56,6 +56,16 @@ ViewOutcome ViewNamed(const std::string& s, const std::string& where) {
   throw Fail{where + ": unknown view outcome '" + s + "' (completed, skipped, show_failed, unknown)"};
 }
 
+Fault FaultNamed(const std::string& s, const std::string& where) {
+  if (s == "none") return Fault::None;
+  if (s == "twice") return Fault::Twice;
+  if (s == "out_of_order") return Fault::OutOfOrder;
+  if (s == "expire") return Fault::Expire;
+  if (s == "lost_mid_load") return Fault::LostMidLoad;
+  if (s == "lost_mid_show") return Fault::LostMidShow;
+  throw Fail{where + ": unknown fault '" + s + "' (none, twice, out_of_order, expire, lost_mid_load, lost_mid_show)"};
+}
+
 Outcome EntryFrom(const json& e, const std::string& where) {
   Outcome o;
   if (e.is_string()) {
@@ -70,12 +80,15 @@ Outcome EntryFrom(const json& e, const std::string& where) {
     } else if (key == "view") {
       if (!value.is_string()) throw Fail{where + ".view: expected a text"};
       o.view = ViewNamed(value.get<std::string>(), where + ".view");
+    } else if (key == "fault") {
+      if (!value.is_string()) throw Fail{where + ".fault: expected a text"};
+      o.fault = FaultNamed(value.get<std::string>(), where + ".fault");
     } else if (key == "latency") {
       if (!value.is_number()) throw Fail{where + ".latency: expected seconds"};
       o.latency = value.get<double>();
       if (!(o.latency >= 0 && o.latency <= 600)) throw Fail{where + ".latency: between 0 and 600 seconds"};
     } else {
-      throw Fail{where + ": unknown field '" + key + "' (load, latency, view)"};
+      throw Fail{where + ": unknown field '" + key + "' (load, latency, view, fault)"};
     }
   }
   return o;
@@ -196,6 +209,14 @@ Outcome AdScript::Draw(Network, Format f, std::mt19937_64& rng) const {
           o.view = ViewOutcome::ShowFailed;
         else if (f == Format::Rewarded && Chance(rng, 0.25))
           o.view = ViewOutcome::Skipped;
+        // And now and then one of the faults real networks have.
+        double x = Uniform(rng, 0, 1);
+        o.fault = x < 0.04   ? Fault::Twice
+                  : x < 0.08 ? Fault::OutOfOrder
+                  : x < 0.11 ? Fault::Expire
+                  : x < 0.13 ? Fault::LostMidLoad
+                  : x < 0.16 ? Fault::LostMidShow
+                             : Fault::None;
       }
       break;
     }

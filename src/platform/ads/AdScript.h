@@ -18,6 +18,15 @@ enum class Network { Primary = 0, Secondary = 1 };
 enum class Format { Banner = 0, Interstitial = 1, Rewarded = 2 };
 enum class LoadOutcome { Fill, NoFill, Error };
 enum class ViewOutcome { Completed, Skipped, ShowFailed, Unknown };
+/// What a real network now and then does wrong with one load and its view.
+enum class Fault {
+  None,
+  Twice,        // every callback of the load and of its view comes twice
+  OutOfOrder,   // the load answers after later ones; the view's close comes late, after its reward
+  Expire,       // the advert stops being showable a few seconds after it loaded
+  LostMidLoad,  // the connection drops during the load: an error instead of the advert
+  LostMidShow,  // the connection drops while the advert is up: it goes away with a show failure
+};
 
 const char* Name(Network n);
 const char* Name(Format f);
@@ -26,6 +35,7 @@ struct Outcome {
   LoadOutcome load = LoadOutcome::Fill;
   double latency = 0.5;  // seconds from the load call to its callback
   ViewOutcome view = ViewOutcome::Completed;
+  Fault fault = Fault::None;
 };
 
 /// The named modes of --ads.

@@ -63,6 +63,8 @@ class FullScreenAd {
   virtual void Destroy() = 0;
   /// The advert's full-screen content went away (closed by the player).
   std::function<void()> OnAdFullScreenContentClosed;
+  /// The advert could not be shown, or went away without a close (the connection dropped).
+  std::function<void(const AdError&)> OnAdFullScreenContentFailed;
 };
 
 class InterstitialAd : public FullScreenAd {

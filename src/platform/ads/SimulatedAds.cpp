@@ -19,6 +19,10 @@ constexpr float kCanvasPerPoint = 1080.0f / 360.0f;
 constexpr double kRewardedLength = 5.0;      // the countdown of a rewarded test advert
 constexpr double kInterstitialLength = 2.0;  // before its close control appears
 constexpr double kEarlyClose = 1.0;          // when a scripted viewer closes early
+constexpr double kLate = 3.0;                // how much later an out-of-order load answers
+constexpr double kLateClose = 1.5;           // how much later an out-of-order interstitial's close comes
+constexpr double kExpireAfter = 3.0;         // an expiring advert is showable this long after it loaded
+constexpr double kLostAfter = 1.0;           // a lost connection takes the advert down this long into it
 }  // namespace
 
 struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
@@ -47,6 +51,7 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
   bool secTestMode = false;
   bool secBannerLoaded = false;
   std::map<std::string, Outcome, std::less<>> secLoaded;  // placement → its load's outcome
+  std::map<std::string, double, std::less<>> secExpires;  // placement → when its advert expires
 
   std::unique_ptr<PrimaryAdsSdk> primary;
   std::unique_ptr<SecondaryAdsSdk> secondary;
@@ -82,15 +87,33 @@ struct SimulatedAds::Core : std::enable_shared_from_this<Core> {
       if (e.fn) e.fn();
   }
 
-  // Puts a full-screen test advert up; handlers arrive through Post.
-  void Play(AdViewInfo info, ViewOutcome view, AdViewHandlers handlers) {
+  // Puts a full-screen test advert up; handlers arrive through Post. With
+  // LostMidShow the advert is taken down kLostAfter in and onLost runs instead
+  // of any later handler.
+  void Play(AdViewInfo info, ViewOutcome view, Fault fault, AdViewHandlers handlers, std::function<void()> onLost) {
     fullScreenUp = true;
     std::weak_ptr<Core> weak = weak_from_this();
+    auto up = std::make_shared<bool>(true);
     auto closed = handlers.onClosed;
-    handlers.onClosed = [weak, closed](bool completed) {
+    handlers.onClosed = [weak, closed, up](bool completed) {
+      if (!*up) return;
+      *up = false;
       if (auto c = weak.lock()) c->fullScreenUp = false;
       if (closed) closed(completed);
     };
+    if (auto earned = handlers.onRewardEarned)
+      handlers.onRewardEarned = [earned, up] {
+        if (*up) earned();
+      };
+    if (fault == Fault::LostMidShow)
+      Post(kLostAfter, [weak, up, onLost] {
+        auto c = weak.lock();
+        if (!c || !*up) return;
+        *up = false;
+        c->fullScreenUp = false;
+        if (auto p = c->presenter.lock()) p->DismissFullScreen();
+        if (onLost) onLost();
+      });
     if (auto p = presenter.lock()) {
       using V = AdViewInfo::Viewer;
       info.viewer = playerPresent ? V::Player : view == ViewOutcome::Skipped ? V::CloseEarly : V::WatchToEnd;
@@ -174,9 +197,14 @@ class SimBanner final : public BannerView {
 template <class Base>
 class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullScreen<Base>> {
  public:
-  SimFullScreen(std::weak_ptr<Core> core, std::string unit, ViewOutcome view)
-      : core_(std::move(core)), unit_(std::move(unit)), view_(view) {}
-  bool CanShowAd() const override { return !shown_ && !destroyed_; }
+  SimFullScreen(std::weak_ptr<Core> core, std::string unit, ViewOutcome view, Fault fault)
+      : core_(std::move(core)), unit_(std::move(unit)), view_(view), fault_(fault) {}
+  bool CanShowAd() const override {
+    auto core = core_.lock();
+    return !shown_ && !destroyed_ && core && core->now < expiresAt_;
+  }
+  /// Network time after which the advert can no longer be shown.
+  double expiresAt_ = 1e300;
   void Destroy() override { destroyed_ = true; }
 
  protected:
@@ -185,29 +213,51 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
   void Begin(std::function<void(const Reward&)> onEarned) {
     auto core = core_.lock();
     const char* format = kRewarded ? "Rewarded" : "Interstitial";
-    if (!core || !CanShowAd()) {
+    if (!core || shown_ || destroyed_) {
       LogWarning("ADS", std::string("primary ") + format + " shown again or after it was destroyed; ignored");
       return;
     }
     shown_ = true;
     core->CountShow(Network::Primary, kRewarded ? Format::Rewarded : Format::Interstitial);
-    if (view_ == ViewOutcome::ShowFailed || core->fullScreenUp) {
-      LogInfo("ADS", std::string("primary ") + format + " failed to show");
-      return;
-    }
     // The advert keeps itself alive while it is on screen, as a real one does.
     auto self = this->shared_from_this();
+    auto failed = [self](AdError error) {
+      return [self, error] {
+        if (self->OnAdFullScreenContentFailed) self->OnAdFullScreenContentFailed(error);
+      };
+    };
+    if (view_ == ViewOutcome::ShowFailed || core->fullScreenUp || core->now >= expiresAt_) {
+      LogInfo("ADS", std::string("primary ") + format + " failed to show");
+      core->Post(0, failed(core->now >= expiresAt_ ? AdError{5, "The ad has expired."}
+                                                   : AdError{4, "The ad failed to show."}));
+      return;
+    }
     std::weak_ptr<Core> weak = core_;
+    const int copies = fault_ == Fault::Twice ? 2 : 1;
+    const bool outOfOrder = fault_ == Fault::OutOfOrder;
+    // Out of order: the reward is told only after the close.
+    auto heldEarned = std::make_shared<bool>(false);
+    auto earned = [onEarned] { onEarned(Reward{"coins", 1}); };
     AdViewHandlers h;
     if (onEarned)
-      h.onRewardEarned = [weak, onEarned] {
-        if (auto c = weak.lock()) c->Post(0, [onEarned] { onEarned(Reward{"coins", 1}); });
+      h.onRewardEarned = [weak, earned, copies, outOfOrder, heldEarned] {
+        auto c = weak.lock();
+        if (!c) return;
+        if (outOfOrder) {
+          *heldEarned = true;
+          return;
+        }
+        for (int i = 0; i < copies; ++i) c->Post(0, earned);
       };
-    h.onClosed = [weak, self](bool) {
-      if (auto c = weak.lock())
-        c->Post(0, [self] {
-          if (self->OnAdFullScreenContentClosed) self->OnAdFullScreenContentClosed();
-        });
+    h.onClosed = [weak, self, copies, outOfOrder, heldEarned, earned](bool) {
+      auto c = weak.lock();
+      if (!c) return;
+      auto closed = [self] {
+        if (self->OnAdFullScreenContentClosed) self->OnAdFullScreenContentClosed();
+      };
+      double late = outOfOrder && !kRewarded ? kLateClose : 0;
+      for (int i = 0; i < copies; ++i) c->Post(late, closed);
+      if (*heldEarned) c->Post(0, earned);
     };
     AdViewInfo info;
     info.network = "Primary";
@@ -216,12 +266,15 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
     info.rewarded = kRewarded;
     info.closeAfter = static_cast<float>(kRewarded ? kRewardedLength : kInterstitialLength);
     info.testMode = test_units::IsTestUnit(unit_);
-    core->Play(info, view_, std::move(h));
+    core->Play(info, view_, fault_, std::move(h), [weak, failed] {
+      if (auto c = weak.lock()) c->Post(0, failed(AdError{6, "Connection lost."}));
+    });
   }
 
   std::weak_ptr<Core> core_;
   std::string unit_;
   ViewOutcome view_;
+  Fault fault_;
   bool shown_ = false;
   bool destroyed_ = false;
 };
@@ -272,10 +325,18 @@ class SimPrimary final : public PrimaryAdsSdk {
     auto core = core_.lock();
     if (!core || !done) return;
     Outcome o = core->Next(Network::Primary, f);
-    AdError error = unit.empty() ? AdError{1, "Invalid ad unit id."} : ErrorFor(o.load);
-    std::shared_ptr<Ad> ad;
-    if (!unit.empty() && o.load == LoadOutcome::Fill) ad = std::make_shared<Sim>(core_, unit, o.view);
-    core->Post(o.latency, [done = std::move(done), ad, error] { done(ad, ad ? nullptr : &error); });
+    AdError error = unit.empty()                      ? AdError{1, "Invalid ad unit id."}
+                    : o.fault == Fault::LostMidLoad ? AdError{2, "Connection lost."}
+                                                    : ErrorFor(o.load);
+    double latency = o.latency + (o.fault == Fault::OutOfOrder ? kLate : 0);
+    std::shared_ptr<Sim> ad;
+    if (!unit.empty() && o.load == LoadOutcome::Fill && o.fault != Fault::LostMidLoad) {
+      ad = std::make_shared<Sim>(core_, unit, o.view, o.fault);
+      if (o.fault == Fault::Expire) ad->expiresAt_ = core->now + latency + kExpireAfter;
+    }
+    auto answer = [done = std::move(done), ad, error] { done(ad, ad ? nullptr : &error); };
+    if (o.fault == Fault::Twice) core->Post(latency, answer);
+    core->Post(latency, std::move(answer));
   }
 
   std::weak_ptr<Core> core_;
@@ -356,25 +417,32 @@ class SimSecondary final : public SecondaryAdsSdk {
     if (!core) return;
     Outcome o = core->Next(Network::Secondary, PlacementFormat(placement));
     bool init = core->secInitialized;
-    LoadError error = !init                           ? LoadError::INITIALIZE_FAILED
-                      : o.load == LoadOutcome::NoFill ? LoadError::NO_FILL
-                                                      : LoadError::INTERNAL_ERROR;
-    bool fill = init && o.load == LoadOutcome::Fill;
+    LoadError error = !init                              ? LoadError::INITIALIZE_FAILED
+                      : o.fault == Fault::LostMidLoad    ? LoadError::TIMEOUT
+                      : o.load == LoadOutcome::NoFill    ? LoadError::NO_FILL
+                                                         : LoadError::INTERNAL_ERROR;
+    bool fill = init && o.load == LoadOutcome::Fill && o.fault != Fault::LostMidLoad;
     std::weak_ptr<LoadListener> l = listener;
-    core->Post(o.latency, [weak = core_, l, placement, fill, error, o] {
+    double latency = o.latency + (o.fault == Fault::OutOfOrder ? kLate : 0);
+    auto answer = [weak = core_, l, placement, fill, error, o] {
       auto c = weak.lock();
       if (!c) return;
-      if (fill)
+      c->secExpires.erase(placement);
+      if (fill) {
         c->secLoaded[placement] = o;
-      else
+        if (o.fault == Fault::Expire) c->secExpires[placement] = c->now + kExpireAfter;
+      } else {
         c->secLoaded.erase(placement);
+      }
       auto listener = l.lock();
       if (!listener) return;
       if (fill)
         listener->OnAdLoaded(placement);
       else
         listener->OnAdFailedToLoad(placement, error, Name(error));
-    });
+    };
+    if (o.fault == Fault::Twice) core->Post(latency, answer);
+    core->Post(latency, std::move(answer));
   }
 
   void Show(const std::string& placement, std::shared_ptr<ShowListener> listener) override {
@@ -389,6 +457,10 @@ class SimSecondary final : public SecondaryAdsSdk {
         if (auto s = l.lock()) s->OnShowFailure(placement, e, message);
       });
     };
+    if (auto e = core->secExpires.find(placement); e != core->secExpires.end() && core->now >= e->second) {
+      core->secExpires.erase(e);
+      core->secLoaded.erase(placement);  // expired: the network no longer has it
+    }
     auto it = core->secLoaded.find(placement);
     if (!core->secInitialized) return fail(ShowError::NOT_INITIALIZED, "Not initialized.");
     if (it == core->secLoaded.end()) return fail(ShowError::NOT_READY, "Placement is not ready.");
@@ -397,18 +469,26 @@ class SimSecondary final : public SecondaryAdsSdk {
     core->secLoaded.erase(it);
     if (o.view == ViewOutcome::ShowFailed) return fail(ShowError::VIDEO_PLAYER_ERROR, "The video did not play.");
     // The listener is the game's; the SDK keeps it while its advert is up.
-    core->Post(0, [listener, placement] { listener->OnShowStart(placement); });
+    const int copies = o.fault == Fault::Twice ? 2 : 1;
+    const bool outOfOrder = o.fault == Fault::OutOfOrder;
+    auto started = [listener, placement] { listener->OnShowStart(placement); };
+    // Out of order: the start is told only after the completion.
+    if (!outOfOrder)
+      for (int i = 0; i < copies; ++i) core->Post(0, started);
     AdViewHandlers h;
     h.onClicked = [weak, listener, placement] {
       if (auto c = weak.lock()) c->Post(0, [listener, placement] { listener->OnShowClick(placement); });
     };
     ViewOutcome view = o.view;
-    h.onClosed = [weak, listener, placement, view](bool completed) {
+    h.onClosed = [weak, listener, placement, view, copies, outOfOrder, started](bool completed) {
       auto state = view == ViewOutcome::Unknown ? ShowCompletionState::UNKNOWN
                    : completed                  ? ShowCompletionState::COMPLETED
                                                 : ShowCompletionState::SKIPPED;
-      if (auto c = weak.lock())
+      auto c = weak.lock();
+      if (!c) return;
+      for (int i = 0; i < copies; ++i)
         c->Post(0, [listener, placement, state] { listener->OnShowComplete(placement, state); });
+      if (outOfOrder) c->Post(0, started);
     };
     AdViewInfo info;
     info.network = "Secondary";
@@ -417,7 +497,12 @@ class SimSecondary final : public SecondaryAdsSdk {
     info.rewarded = f == Format::Rewarded;
     info.closeAfter = static_cast<float>(info.rewarded ? kRewardedLength : kInterstitialLength);
     info.testMode = core->secTestMode;
-    core->Play(info, view, std::move(h));
+    core->Play(info, view, o.fault, std::move(h), [weak, listener, placement] {
+      if (auto c = weak.lock())
+        c->Post(0, [listener, placement] {
+          listener->OnShowFailure(placement, ShowError::NO_CONNECTION, "The connection was lost.");
+        });
+    });
   }
 
  private:

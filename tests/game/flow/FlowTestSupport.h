@@ -87,8 +87,11 @@ class FlowFixture : public ServicesFixture {
   int Coins() { return game::GeneralDataManager::MyCoin(); }
   /// What the next rewarded advert does.
   void NextRewarded(platform::ads::SimulatedAds::RewardedNext next) { ads.NextRewarded(next); }
-  /// Presses a reward button and waits out its advert (up to 1.5 s to load, 5.5 s to watch).
+  /// Presses a reward button and waits out its advert (up to 1.5 s to load,
+  /// 5.5 s to watch). A popup opened this frame starts, and begins to pop in,
+  /// before a press can reach it: the press is aimed a frame later.
   bool PressForReward(std::string_view name) {
+    Frames(1);
     if (!Press(name)) return false;
     Run(8.0f);
     return true;

@@ -69,6 +69,27 @@ TEST_F(DailyRewardTest, ClaimPaysOnceStoresTodayAndTheAdvertDoublesIt) {
   EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
 }
 
+// A quick finger: claim pressed from the frame the popup is made in, again
+// each frame until it is claimed. What is claimed is paid in full.
+TEST_F(DailyRewardTest, AClaimOnThePopupsFirstFramePaysTheReward) {
+  GeneralDataManager::SetRewardClaim(1);
+  Boot(true);
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActivePopup == Popups::DailyReward; }, 10));
+  int coins = Coins();
+  const int today = platform::DayOfYear(clock.Now());
+  for (int i = 0; i < 50 && GeneralDataManager::RewardClaim() != today; ++i) {
+    engine::Node* claim = game::FindShown(world(), "ClaimBtn");
+    if (game::CanPress(world(), claim)) game::PressButton(world(), claim);
+    Frames(1);
+  }
+  ASSERT_EQ(GeneralDataManager::RewardClaim(), today);
+  int paid = Coins() - coins;
+  EXPECT_GE(paid, 80);
+  EXPECT_LE(paid, 150);
+  EXPECT_EQ(paid % 10, 0);
+  EXPECT_EQ(paid, DailyRewardPopup::Inst()->_dailyReward);
+}
+
 TEST_F(DailyRewardTest, ClosingUnclaimedKeepsTheRewardForTheNextRun) {
   GeneralDataManager::SetRewardClaim(5);
   Launch();

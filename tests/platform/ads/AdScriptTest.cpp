@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"UnknownLoad", R"({"primary": {"rewarded": ["maybe"]}})", "unknown load outcome 'maybe'"},
                       Refused{"UnknownView", R"({"secondary": {"rewarded": [{"view": "half"}]}})",
                               "unknown view outcome 'half'"},
+                      Refused{"UnknownFault", R"({"primary": {"rewarded": [{"fault": "sometimes"}]}})",
+                              "unknown fault 'sometimes'"},
                       Refused{"UnknownField", R"({"primary": {"banner": [{"load": "fill", "colour": 1}]}})",
                               "unknown field 'colour'"},
                       Refused{"NegativeLatency", R"({"primary": {"banner": [{"latency": -1}]}})", "latency"},
@@ -77,12 +79,14 @@ TEST_P(Modes, DrawTheirOutcomesFromTheSeedAlone) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->offline(), GetParam().offline);
   std::mt19937_64 ra(42), rb(42);
-  int fill = 0, none = 0, error = 0;
+  int fill = 0, none = 0, error = 0, faults = 0;
   for (int i = 0; i < 200; ++i) {
     Outcome x = a->Next(Network::Primary, Format::Rewarded, ra), y = b->Next(Network::Primary, Format::Rewarded, rb);
     ASSERT_EQ(x.load, y.load);
     ASSERT_EQ(x.latency, y.latency);
     ASSERT_EQ(x.view, y.view);
+    ASSERT_EQ(x.fault, y.fault);
+    faults += x.fault != Fault::None;
     fill += x.load == LoadOutcome::Fill;
     none += x.load == LoadOutcome::NoFill;
     error += x.load == LoadOutcome::Error;
@@ -96,6 +100,8 @@ TEST_P(Modes, DrawTheirOutcomesFromTheSeedAlone) {
   check(GetParam().fills, fill);
   check(GetParam().noFills, none);
   check(GetParam().errors, error);
+  // Only flaky networks misbehave on their own.
+  check(GetParam().fills < 0 ? -1 : 0, faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Modes,

@@ -132,6 +132,59 @@ TEST(SimulatedAds, APrimaryShowFailureSendsNothingAndTheAdIsSpent) {
   EXPECT_EQ(ads.Shows(Network::Primary, Format::Interstitial), 1);
 }
 
+// One primary interstitial, loaded, held 1 s and shown with nobody at the
+// screen, for each fault a script can ask for.
+struct FaultRun {
+  const char* fault;
+  int answers;         // load callbacks
+  bool filled;         // the answer brought an advert
+  double answeredBy;   // seconds after the load call by which it has answered
+  int closes, failures;
+};
+void PrintTo(const FaultRun& f, std::ostream* os) { *os << f.fault; }
+
+class PrimaryFault : public ::testing::TestWithParam<FaultRun> {};
+
+TEST_P(PrimaryFault, BehavesAsScripted) {
+  const auto& f = GetParam();
+  std::string json = std::string(R"({"primary": {"interstitial": [{"latency": 0.5, "fault": ")") + f.fault + R"("}]}})";
+  SimulatedAds ads(Script(json.c_str()), 1);
+  int answers = 0, closes = 0, failures = 0;
+  std::shared_ptr<InterstitialAd> ad;
+  ads.primary().LoadInterstitial("unit", {}, [&](std::shared_ptr<InterstitialAd> a, const AdError*) {
+    ++answers;
+    ad = a;
+  });
+  Pumped(ads, f.answeredBy - 0.1);
+  EXPECT_EQ(answers, 0) << "not before its time";
+  Pumped(ads, 0.2);
+  EXPECT_EQ(answers, f.answers);
+  ASSERT_EQ(ad != nullptr, f.filled);
+  if (!ad) return;
+  ad->OnAdFullScreenContentClosed = [&] { ++closes; };
+  ad->OnAdFullScreenContentFailed = [&](const AdError&) { ++failures; };
+  const bool expiring = std::string(f.fault) == "expire";
+  Pumped(ads, expiring ? 3.0 : 1.0);
+  EXPECT_EQ(ad->CanShowAd(), !expiring);
+  ad->Show();
+  Pumped(ads, 1.1);
+  if (std::string(f.fault) == "lost_mid_show") {
+    EXPECT_FALSE(ads.fullScreenUp()) << "taken down 1 s in";
+  }
+  Pumped(ads, 5);
+  EXPECT_EQ(closes, f.closes);
+  EXPECT_EQ(failures, f.failures);
+  EXPECT_FALSE(ads.fullScreenUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PrimaryFault,
+                         ::testing::Values(FaultRun{"none", 1, true, 0.5, 1, 0}, FaultRun{"twice", 2, true, 0.5, 2, 0},
+                                           FaultRun{"out_of_order", 1, true, 3.5, 1, 0},
+                                           FaultRun{"expire", 1, true, 0.5, 0, 1},
+                                           FaultRun{"lost_mid_load", 1, false, 0.5, 0, 0},
+                                           FaultRun{"lost_mid_show", 1, true, 0.5, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.fault); });
+
 TEST(SimulatedAds, AnAdvertLetGoWhileUpStillReportsItsClose) {
   SimulatedAds ads(Script(R"({"primary": {"interstitial": [{"latency": 0}]}})"), 1);
   bool closed = false;
@@ -230,6 +283,11 @@ class Screen final : public AdPresenter {
     advertiser = url;
   }
   void HideBanner(const std::string& n) override { hidden.push_back(n); }
+  void DismissFullScreen() override {
+    handlers = {};
+    ++dismissed;
+  }
+  int dismissed = 0;
   AdViewInfo info;
   AdViewHandlers handlers;
   std::string banner, advertiser;
