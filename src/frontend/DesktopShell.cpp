@@ -32,6 +32,7 @@ struct DesktopShell::Impl {
   // What the last drawn frame showed; a frame equal to it is skipped.
   bool haveDrawn = false;
   std::uint64_t drawnFingerprint = 0;
+  std::vector<float> bodies, drawnBodies;  // body poses now and as last drawn
   PixelRect drawnArea;
   bool eventsThisFrame = false;
   bool drewThisFrame = false;
@@ -80,10 +81,10 @@ struct DesktopShell::Impl {
   // last drawn frame and no event came in.
   void DrawIfChanged(engine::World& world) {
     drewThisFrame = false;
-    std::uint64_t fingerprint = SceneFingerprint(world) ^ (renderer->sourceVersion() * 0x9e3779b97f4a7c15ull);
+    std::uint64_t fingerprint = SceneFingerprint(world, &bodies) ^ (renderer->sourceVersion() * 0x9e3779b97f4a7c15ull);
     PixelRect a = mapper.area();
-    bool same = haveDrawn && fingerprint == drawnFingerprint && a.x == drawnArea.x && a.y == drawnArea.y &&
-                a.w == drawnArea.w && a.h == drawnArea.h;
+    bool same = haveDrawn && fingerprint == drawnFingerprint && !BodiesMoved(drawnBodies, bodies) && a.x == drawnArea.x &&
+                a.y == drawnArea.y && a.w == drawnArea.w && a.h == drawnArea.h;
     if (drawOnlyOnChange && same && !eventsThisFrame) {
       lastDrawSeconds = 0;
       return;
@@ -91,6 +92,7 @@ struct DesktopShell::Impl {
     Draw(world);
     haveDrawn = true;
     drawnFingerprint = fingerprint;
+    drawnBodies.swap(bodies);
     drawnArea = a;
     drewThisFrame = true;
   }

@@ -1,5 +1,6 @@
 #include "frontend/SceneFingerprint.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/Visual.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
@@ -87,23 +89,39 @@ void AddComponent(Hasher& h, const engine::Component& c) {
   }
 }
 
-void AddNode(Hasher& h, const engine::Node& n) {
+void AddNode(Hasher& h, const engine::Node& n, std::vector<float>* bodies) {
   h.Add(n.activeSelf());
   if (!n.activeSelf()) return;  // nothing below an inactive node is drawn
-  h.Add(n.localPosition()), h.Add(n.localRotation()), h.Add(n.localScale());
+  if (bodies && n.GetComponent<engine::Rigidbody>()) {
+    const engine::Vec3 p = n.localPosition();
+    const engine::Quat q = n.localRotation();
+    // Rotation counts ten times: a turned pin's far end moves further than its middle.
+    bodies->insert(bodies->end(), {p.x, p.y, p.z, q.x * 10, q.y * 10, q.z * 10, q.w * 10});
+  } else {
+    h.Add(n.localPosition()), h.Add(n.localRotation());
+  }
+  h.Add(n.localScale());
   h.Add(static_cast<int>(n.components().size()));
   for (const auto& c : n.components()) AddComponent(h, *c);
   h.Add(n.childCount());
-  for (const engine::Node* child : n.children()) AddNode(h, *child);
+  for (const engine::Node* child : n.children()) AddNode(h, *child, bodies);
 }
 
 }  // namespace
 
-std::uint64_t SceneFingerprint(const engine::World& world) {
+std::uint64_t SceneFingerprint(const engine::World& world, std::vector<float>* bodies) {
   Hasher h;
+  if (bodies) bodies->clear();
   h.Add(static_cast<int>(world.roots().size()));
-  for (const engine::Node* root : world.roots()) AddNode(h, *root);
+  for (const engine::Node* root : world.roots()) AddNode(h, *root, bodies);
   return h.value();
+}
+
+bool BodiesMoved(const std::vector<float>& drawn, const std::vector<float>& now, float tolerance) {
+  if (drawn.size() != now.size()) return true;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (std::fabs(now[i] - drawn[i]) > tolerance) return true;
+  return false;
 }
 
 }  // namespace frontend

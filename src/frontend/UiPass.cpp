@@ -198,7 +198,10 @@ class UiDrawer {
     int outlinePx = 0;
     if (!multiline && NeedsOutline(t.color, backdrop)) {
       outlinePx = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * kOutlineShare)));
-      std::string okey = "o" + std::to_string(outlinePx) + key;
+      // Appended rather than "o" + ...: g++ 12 at -O3 warns falsely on the latter (-Wrestrict).
+      std::string okey(1, 'o');
+      okey += std::to_string(outlinePx);
+      okey += key;
       outline = kit_.texts->Find(okey);
       if (!outline) {
         TTF_SetFontOutline(font, outlinePx);

@@ -7,7 +7,9 @@
 
 #include "TestScene.h"
 #include "engine/Tween.h"
+#include "engine/physics/Physics.h"
 #include "frontend/DesktopShell.h"
+#include "frontend/SceneFingerprint.h"
 #include "frontend/FrameLoop.h"
 #include "frontend/Renderer.h"
 
@@ -270,6 +272,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"ATweenRuns",
                                  [](engine::Node& disc, engine::Text&) { engine::tween::Move(disc, {3, 0, 0}, 0.2f); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A body creeping by a fraction of a pixel a frame (a ball on a pin) is drawn
+// again only once it has moved visibly from where it was last drawn; one that
+// falls is drawn every frame.
+TEST_F(WindowedShellTest, ACreepingBodyRedrawsOnlyOnceItHasVisiblyMoved) {
+  struct Drift final : engine::Component {
+    float step = 0;
+    void Update() override { node()->SetPosition(node()->position() + engine::Vec3{step, 0, 0}); }
+  };
+  struct Case {
+    float step;  // units a frame
+    int minDrawn, maxDrawn;
+  };
+  for (const Case& c : {Case{0.002f, 8, 12}, Case{0.2f, 50, 50}}) {
+    SCOPED_TRACE("step " + std::to_string(c.step));
+    engine::Node* ball = fetest::AddShape(world, engine::ShapeKind::Disc, engine::ShapeStyle::Ball, {0.9f, 0.2f, 0.2f, 1},
+                                          {0, 0, 0}, {2, 2, 1})->node();
+    ball->AddComponent<engine::Rigidbody>();
+    for (int i = 0; i < 3; ++i) shell.Frame(world, 0.02f);
+    ball->AddComponent<Drift>()->step = c.step;
+    shell.Frame(world, 0.02f);  // the drift starts
+    const long before = shell.framesDrawn();
+    float drawnX = ball->position().x;
+    for (int i = 0; i < 50; ++i) {
+      const long drawn = shell.framesDrawn();
+      shell.Frame(world, 0.02f);
+      if (shell.framesDrawn() != drawn) drawnX = ball->position().x;
+      EXPECT_LE(ball->position().x - drawnX, frontend::kBodyRedrawTolerance + 1e-6f) << "frame " << i;
+    }
+    const long drawn = shell.framesDrawn() - before;
+    EXPECT_GE(drawn, c.minDrawn);
+    EXPECT_LE(drawn, c.maxDrawn);
+    world.Destroy(ball);
+    shell.Frame(world, 0.02f);
+  }
+}
 
 // A clock the loop runs on in tests: waits pass at once, and an event can be
 // made to arrive at a given time.
