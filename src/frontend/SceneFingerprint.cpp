@@ -94,8 +94,11 @@ void AddNode(Hasher& h, const engine::Node& n, std::vector<float>* bodies) {
   if (!n.activeSelf()) return;  // nothing below an inactive node is drawn
   if (bodies && n.GetComponent<engine::Rigidbody>()) {
     const engine::Vec3 p = n.localPosition();
-    const engine::Quat q = n.localRotation();
-    // Rotation counts ten times: a turned pin's far end moves further than its middle.
+    // A disc is drawn upright whatever its spin (a rolling ball looks the same);
+    // elsewhere rotation counts ten times: a turned pin's far end moves further.
+    const auto* shape = n.GetComponent<engine::ShapeRenderer>();
+    const bool round = shape && shape->kind == engine::ShapeKind::Disc && n.childCount() == 0;
+    const engine::Quat q = round ? engine::Quat::Identity() : n.localRotation();
     bodies->insert(bodies->end(), {p.x, p.y, p.z, q.x * 10, q.y * 10, q.z * 10, q.w * 10});
   } else {
     h.Add(n.localPosition()), h.Add(n.localRotation());
