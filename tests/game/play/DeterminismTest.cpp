@@ -47,6 +47,25 @@ TEST_F(Determinism, SolutionRunWinsAndReportsTheLevel) {
   EXPECT_EQ(line["pulled"], nlohmann::json::array({1, 2, 3}));
 }
 
+// Later passes replay files 100-499: level 540 (one cycle begun) plays the
+// file of level 140 exactly as level 140 does, so its proof holds there too.
+TEST_F(Determinism, ALevelOfALaterCyclePlaysAsItsFileDid) {
+  assets.Basic(140, "bomb_ball");
+  game::SimRequest first = Request(140);
+  first.solution = true;
+  game::SimRequest later = first;
+  later.level = 540;
+  later.multiplayer = 1;
+  game::SimResult a = game::Simulate(first), b = game::Simulate(later);
+  EXPECT_EQ(b.levelPath, "Level_Data/GeneratedLevel_140");
+  ASSERT_TRUE(a.built);
+  EXPECT_EQ(a.outcome, b.outcome);
+  EXPECT_EQ(a.outcomeCall, b.outcomeCall);
+  EXPECT_EQ(a.simSeconds, b.simSeconds);
+  EXPECT_EQ(a.counted, b.counted);
+  EXPECT_EQ(a.pulled, b.pulled);
+}
+
 TEST_F(Determinism, SameRequestAndSeedGiveTheSameLine) {
   struct Case {
     int level;
