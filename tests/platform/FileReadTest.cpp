@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/Settings.h"
@@ -29,16 +30,20 @@ TEST(ReadFileBounded, ReadsRegularFilesWithinTheLimitAndRefusesTheRest) {
     std::optional<std::string> text;
     std::string reason;  // part of the error when refused
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {dir.File("small"), "{\"a\":1}", ""},
       {dir.File("exact"), std::string(16, 'x'), ""},
       {dir.File("empty"), "", ""},
       {dir.File("over"), std::nullopt, "larger than 16 bytes"},
-      {dir.File("pipe"), std::nullopt, "not a regular file"},  // no writer: must not wait for one
-      {"/dev/zero", std::nullopt, "not a regular file"},       // endless: must not be read at all
+      {"/dev/zero", std::nullopt, "not a regular file"},  // endless: must not be read at all
       {dir.path().string(), std::nullopt, "not a regular file"},
       {dir.File("missing"), std::nullopt, "No such file"},
   };
+  // No writer: must not wait for one. (Node's file layer under the browser
+  // build makes a plain file of a pipe; there is no pipe to refuse there.)
+  struct stat st {};
+  if (::stat(dir.File("pipe").c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    cases.push_back({dir.File("pipe"), std::nullopt, "not a regular file"});
   for (const Case& c : cases) {
     std::string error;
     const auto text = ReadFileBounded(c.path, 16, &error);
