@@ -125,6 +125,11 @@ class DiskImageCache final : public ImageCache {
       if (auto bytes = ReadBoundedFile(shared->target, shared->req.maxBytes)) {
         present = true;
         info = Check(*bytes);
+        // Kept whole by an older version: kept shrunk from now on.
+        const std::optional<ImageInfo> whole = info;
+        ShrinkLarge(*bytes, info);
+        if (info && whole && info->width != whole->width && !Store(shared->folder, shared->target, *bytes).empty())
+          info = whole;
       }
       return [this, shared, info, present] {
         if (info) {
@@ -155,6 +160,18 @@ class DiskImageCache final : public ImageCache {
     return decoder_.Decode(bytes);
   }
 
+  // A picture larger than is kept is replaced by its shrunk copy (bytes and
+  // info both), so the file the renderer loads later is small. Worker thread.
+  void ShrinkLarge(std::string& bytes, std::optional<ImageInfo>& info) {
+    if (!info || (info->width <= kKeptImageSide && info->height <= kKeptImageSide)) return;
+    std::optional<std::string> small = decoder_.Shrink(bytes, kKeptImageSide);
+    if (!small) return;
+    std::optional<ImageInfo> smallInfo = Check(*small);
+    if (!smallInfo || smallInfo->width > kKeptImageSide || smallInfo->height > kKeptImageSide) return;
+    bytes = std::move(*small);
+    info = smallInfo;
+  }
+
   void Fetch(Job job) {
     HttpRequest http;
     http.url = job.req.url;
@@ -172,6 +189,7 @@ class DiskImageCache final : public ImageCache {
       auto body = std::make_shared<std::string>(std::move(r.body));
       worker_.Post([this, shared, body]() -> std::function<void()> {
         std::optional<ImageInfo> info = Check(*body);
+        ShrinkLarge(*body, info);
         std::string why = info ? Store(shared->folder, shared->target, *body) : Refusal(*body);
         const bool stored = info && why.empty();
         body->clear();

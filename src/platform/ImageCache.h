@@ -31,7 +31,18 @@ class ImageDecoder {
   /// otherwise. Called on the cache's background thread, one call at a time,
   /// and only for bytes whose header declares an acceptable size.
   virtual std::optional<ImageInfo> Decode(std::string_view bytes) = 0;
+  /// PNG bytes of a copy at most maxSide pixels a side, kept in shape, when the
+  /// picture is larger; nullopt when it fits or cannot be shrunk. Same thread
+  /// and bytes as Decode.
+  virtual std::optional<std::string> Shrink(std::string_view bytes, int maxSide) {
+    (void)bytes, (void)maxSide;
+    return std::nullopt;
+  }
 };
+
+/// Pictures are kept at most this many pixels a side: the renderer loads a
+/// kept file on the main thread, and an icon is drawn far smaller.
+inline constexpr int kKeptImageSide = 512;
 
 /// Accepts nothing: where no decoder is installed no image is kept.
 class NoImageDecoder final : public ImageDecoder {

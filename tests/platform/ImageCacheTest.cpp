@@ -125,6 +125,25 @@ TEST_F(ImageCacheTest, AnIconIsServedOnceThenTakenFromTheCache) {
   EXPECT_EQ(gets, 2);
 }
 
+// The renderer loads a kept file on the main thread: a large picture is kept
+// as its shrunk copy, and one kept whole by an older version is shrunk when read.
+TEST_F(ImageCacheTest, LargePicturesAreKeptShrunk) {
+  served["huge.png"] = FakePng(4096, 2048, "huge");
+  auto got = Load(Icon("huge.png"), ".f", ".huge.png");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->info.width, platform::kKeptImageSide);
+  EXPECT_EQ(got->info.height, platform::kKeptImageSide / 2);
+  EXPECT_EQ(Slurp(got->path), FakePng(512, 256, "shrunk"));
+
+  const fs::path old = root / ".f" / ".old.png";
+  { std::ofstream(old, std::ios::binary) << FakePng(2048, 2048, "old"); }
+  auto cached = Load(Icon("never-asked.png"), ".f", ".old.png");
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->info.width, platform::kKeptImageSide);
+  EXPECT_EQ(Slurp(old), FakePng(512, 512, "shrunk"));
+  EXPECT_EQ(gets, 1);  // the cached one was not fetched again
+}
+
 TEST_F(ImageCacheTest, WhatIsNotAPictureIsNeitherReportedNorKept) {
   for (const char* name : {"broken.png", "gone.png"}) {
     SCOPED_TRACE(name);
@@ -238,7 +257,11 @@ TEST_F(ImageCacheTest, APictureDeclaringTooManyPixelsIsRefusedBeforeDecoding) {
     decoder.calls = 0;
     auto image = Load(Icon(c.name), ".RuDuvoz", std::string(".") + c.name);
     EXPECT_EQ(image.has_value(), c.kept);
-    EXPECT_EQ(decoder.calls, c.kept ? 1 : 0);  // refused from the header alone
+    // Refused from the header alone; a kept one is decoded (and its shrunk copy checked too).
+    if (c.kept)
+      EXPECT_GE(decoder.calls, 1);
+    else
+      EXPECT_EQ(decoder.calls, 0);
     EXPECT_EQ(fs::exists(root / ".RuDuvoz" / (std::string(".") + c.name)), c.kept);
   }
   // The same holds for a file already in the cache folder (left by an older version).

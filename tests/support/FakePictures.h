@@ -2,6 +2,7 @@
 // Picture bytes for the image cache's tests: a PNG header that declares any
 // size, followed by whatever the test wants, and a decoder double that takes
 // the header's word for it and records the threads it was called on.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -46,6 +47,15 @@ class RecordingDecoder final : public platform::ImageDecoder {
     if (!header || bytes.find("undecodable") != std::string_view::npos) return std::nullopt;
     return platform::ImageInfo{header->width, header->height};
   }
+  /// A large picture shrinks to a fake one of the kept side, in shape.
+  std::optional<std::string> Shrink(std::string_view bytes, int maxSide) override {
+    auto header = platform::ReadImageHeader(bytes);
+    if (!header || (header->width <= maxSide && header->height <= maxSide)) return std::nullopt;
+    const double k = static_cast<double>(maxSide) / std::max(header->width, header->height);
+    ++shrinks;
+    return FakePng(static_cast<std::uint32_t>(header->width * k), static_cast<std::uint32_t>(header->height * k), "shrunk");
+  }
+  std::atomic<int> shrinks{0};
   /// Threads Decode ran on, one entry per call.
   std::vector<std::thread::id> threads() {
     std::lock_guard lock(mutex_);

@@ -188,4 +188,39 @@ TEST(SdlImageDecoderTest, OnlyPngAndJpegThatDecodeArePictures) {
   fs::remove_all(dir);
 }
 
+// A large picture is kept as a copy no larger than the kept side, in shape
+// and colour; one that fits is left as it is.
+TEST(SdlImageDecoderTest, ShrinksLargePicturesInShape) {
+  struct Case {
+    int w, h;
+    bool shrunk;
+    int keptW, keptH;
+  };
+  frontend::SdlImageDecoder decoder;
+  for (const Case& c : {Case{2048, 1024, true, 512, 256}, Case{300, 900, true, 170, 512}, Case{512, 512, false, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 230, 20, 200, 255));
+    std::string png(static_cast<std::size_t>(c.w) * c.h * 4 + 4096, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    ASSERT_EQ(IMG_SavePNG_RW(s, rw, 0), 0);
+    png.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    auto small = decoder.Shrink(png, platform::kKeptImageSide);
+    ASSERT_EQ(small.has_value(), c.shrunk);
+    if (!small) continue;
+    auto info = decoder.Decode(*small);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, c.keptW);
+    EXPECT_EQ(info->height, c.keptH);
+    SDL_Surface* back = IMG_Load_RW(SDL_RWFromConstMem(small->data(), static_cast<int>(small->size())), 1);
+    ASSERT_NE(back, nullptr);
+    const SDL_Color mid = PixelAt(back, back->w / 2, back->h / 2);
+    EXPECT_NEAR(mid.r, 230, 2);
+    EXPECT_NEAR(mid.b, 200, 2);
+    SDL_FreeSurface(back);
+  }
+}
+
 }  // namespace
