@@ -175,4 +175,18 @@ TEST_P(SecondaryMode, FollowsTheTestIdSetting) {
 INSTANTIATE_TEST_SUITE_P(Settings, SecondaryMode, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "TestIds" : "AccountIds"; });
 
+// The bar under the countdown is full exactly when the close control comes.
+TEST_F(AdsRules, TheCountdownBarFillsWithTheCountdown) {
+  Ads(R"({"primary": {"rewarded": [{"load": "fill", "latency": 0.2}]}})", /*playerPresent=*/true);
+  Boot();
+  Manager().RequestAndLoadRewardedAd([] {});
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
+  Frames(1);
+  EXPECT_LT(Overlay().progress->value, 2.0f);
+  Run(2.5f);
+  EXPECT_NEAR(Overlay().progress->value, 50.0f, 2.0f);
+  ASSERT_TRUE(RunUntil([&] { return Up("AdCloseBtn"); }, 4));
+  EXPECT_NEAR(Overlay().progress->value, 100.0f, 0.01f);
+}
+
 }  // namespace

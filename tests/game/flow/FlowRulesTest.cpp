@@ -2,13 +2,17 @@
 // buttons show an interstitial, when the level-end buttons unlock, the reward
 // tiers, what the challenge pays, the daily reward's range, and what each
 // popup leaves behind when it goes.
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "FlowTestSupport.h"
 #include "game/flow/ChallengeLevelComplete.h"
+#include "game/flow/CoinAnimController.h"
 #include "game/flow/DailyRewardPopup.h"
 #include "game/flow/LevelCompletePopUp.h"
 #include "game/flow/LevelCompleteUnBoxPopUp.h"
+#include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
 
 using namespace game;
@@ -267,5 +271,187 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"LostChallenge", CurrentModes::Challenge, false, CurrentModes::Challenge},
                       LeaveCase{"WonChallenge", CurrentModes::Challenge, true, CurrentModes::Basic}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------ what a level-end popup does when it opens
+
+struct OpenCase {
+  const char* name;
+  int level;
+  CurrentModes mode;
+  const char* outcome;  // the game manager's method, scheduled by name as the level does
+  Popups popup;
+  bool nextColour;  // a win moves the background on; a loss keeps it for the retry
+};
+
+class LevelEndPopupOpens : public FlowRulesTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(LevelEndPopupOpens, PreloadsAnInterstitialBlocksThePinsAndSetsTheColour) {
+  const auto& c = GetParam();
+  OpenLevel(c.level, c.mode, 0);
+  ASSERT_FALSE(InterstitialReady());
+  int loads = ads.Loads(Network::Primary, Format::Interstitial);
+  int colour = Gm().colorIndex;
+  Gm().Invoke(c.outcome, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return GameManager::ActivePopup == c.popup; }, 1));
+  Frames(2);
+  EXPECT_EQ(ads.Loads(Network::Primary, Format::Interstitial), loads + 1) << "one request when it opens";
+  EXPECT_TRUE(Gm().worldNoClickPanel->activeSelf()) << "no pin can be touched under it";
+  int colours = static_cast<int>(Gm().bgColor.size());
+  ASSERT_GT(colours, 1);
+  int expected = c.nextColour ? (colour + 1) % colours : colour;
+  EXPECT_EQ(Gm().colorIndex, expected);
+  auto cam = Gm().mainCam->backgroundColor;
+  auto want = Gm().bgColor[static_cast<std::size_t>(expected)];
+  EXPECT_EQ(cam.r, want.r);
+  EXPECT_EQ(cam.g, want.g);
+  EXPECT_EQ(cam.b, want.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LevelEndPopupOpens,
+    ::testing::Values(OpenCase{"Plain", 3, CurrentModes::Basic, "Is_Level_Complete", Popups::LevelComplete, true},
+                      OpenCase{"GiftBox", 10, CurrentModes::Basic, "Is_Level_Complete", Popups::LevelUnBox, true},
+                      OpenCase{"Challenge", 2, CurrentModes::Challenge, "Is_Complete_ChallengeLvl",
+                               Popups::ChallengeComp, true},
+                      OpenCase{"Failed", 6, CurrentModes::Basic, "Is_LevelFailed", Popups::LevelFailed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------ the challenge announcement and the coin burst
+
+TEST_F(FlowRulesTest, TheAnnouncementBuildsTheChallengeTwoAndAHalfSecondsAfterItOpens) {
+  OpenLevel(12);
+  ASSERT_TRUE(PlayToOutcome());
+  ASSERT_TRUE(NextAfterInterstitial(Popups::ChallengeLevel));
+  int built = Built();
+  Run(2.4f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::ChallengeLevel);
+  EXPECT_EQ(GamePlayScreen::Inst(), nullptr) << "the won level is gone; nothing is built yet";
+  Run(0.2f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+  ASSERT_NE(GamePlayScreen::Inst(), nullptr);
+  EXPECT_EQ(GameManager::CurrentMode, CurrentModes::Challenge);
+  ASSERT_TRUE(WaitForLevel(built));
+}
+
+TEST_F(FlowRulesTest, CoinsBurstWithinThirtyCanvasUnitsOfWhereTheShowerStarts) {
+  Boot();
+  Gm().Show_Screen(Screens::HomeScreen);
+  const engine::Vec3 from{540, 900, 1};
+  Gm().StartCoroutine(Gm().GenerateCoins(from));
+  Run(0.15f);  // the burst takes 0.08 s; the first coin leaves at 0.25 s
+  float farthest = 0;
+  auto coins = world().FindObjectsOfType<CoinAnimController>();
+  ASSERT_GE(coins.size(), 8u);
+  for (auto* c : coins) {
+    engine::Vec3 p = c->CanvasPosition();
+    farthest = std::max(farthest, std::hypot(p.x - from.x, p.y - from.y));
+  }
+  EXPECT_LE(farthest, 30.5f);
+  EXPECT_GT(farthest, 15.0f) << "spread over the whole disc, not a smaller one";
+  // The first coin leaves at 0.25 s and takes two thirds of a second to land.
+  Run(0.12f);  // 0.27 s in
+  engine::Ref<CoinAnimController> first;
+  for (auto* c : world().FindObjectsOfType<CoinAnimController>())
+    if (c->StartMoving) first = engine::Ref<CoinAnimController>(c);
+  ASSERT_TRUE(first);
+  Run(0.53f);  // 0.8 s in
+  EXPECT_TRUE(first) << "still on its way";
+  Run(0.2f);  // 1.0 s in
+  EXPECT_FALSE(first) << "landed and gone";
+}
+
+TEST_F(FlowRulesTest, EveryShowerHasEightToTwelveCoins) {
+  Boot();
+  Gm().Show_Screen(Screens::HomeScreen);
+  std::set<std::size_t> sizes;
+  for (int i = 0; i < 40; ++i) {
+    Gm().StartCoroutine(Gm().GenerateCoins({540, 900, 1}));
+    Frames(1);
+    std::size_t n = world().FindObjectsOfType<CoinAnimController>().size();
+    sizes.insert(n);
+    Run(3.0f);
+    ASSERT_TRUE(world().FindObjectsOfType<CoinAnimController>().empty());
+  }
+  EXPECT_GE(*sizes.begin(), 8u);
+  EXPECT_LE(*sizes.rbegin(), 12u);
+}
+
+// ------------------------------------------------ start of a run
+
+TEST_F(FlowRulesTest, EveryColourCanOpenARunAndTheCameraShowsIt) {
+  std::set<int> first;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    runtime.reset();
+    game::RuntimeOptions o;
+    o.openLaunchScreen = false;
+    o.firstTips = false;
+    o.seed = seed;
+    runtime = std::make_unique<game::GameRuntime>(o);
+    auto& gm = Gm();
+    ASSERT_GT(gm.bgColor.size(), 1u);
+    first.insert(gm.colorIndex);
+    auto want = gm.bgColor[static_cast<std::size_t>(gm.colorIndex)];
+    auto cam = gm.mainCam->backgroundColor;
+    EXPECT_EQ(cam.r, want.r) << "seed " << seed;
+    EXPECT_EQ(cam.g, want.g) << "seed " << seed;
+    EXPECT_EQ(cam.b, want.b) << "seed " << seed;
+  }
+  EXPECT_EQ(first.size(), Gm().bgColor.size()) << "the first colour is drawn from all of them";
+}
+
+// The rate check 2 s into each level never asks on the run's first level, however long ago the last ask was.
+TEST_F(FlowRulesTest, TheRatePopupWaitsForTheRunsSecondLevel) {
+  store->SetString(keys::LastRateShowDate, "2026-02-01 09:00:00");
+  OpenLevel(2);
+  Run(2.2f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+  int built = Built();
+  Gm().StartCoroutine(Gm().Play_Next_Game());
+  ASSERT_TRUE(WaitForLevel(built));
+  Run(2.2f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::RateUs);
+}
+
+TEST_F(FlowRulesTest, TheDailyRewardsCounterFollowsEveryPayment) {
+  GeneralDataManager::SetRewardClaim(1);
+  Boot(true);
+  Run(8.4f);
+  ASSERT_EQ(GameManager::ActivePopup, Popups::DailyReward);
+  auto* popup = DailyRewardPopup::Inst();
+  EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
+  ASSERT_TRUE(Press("ClaimBtn"));
+  EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
+  ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
+  EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
+  EXPECT_EQ(HomeScreen::Inst()->coinTxt->text, std::to_string(Coins()));
+}
+
+// ------------------------------------------------ one popup at a time
+
+TEST_F(FlowRulesTest, TheDailyRewardReplacesAPopupOpenedInTheFirstSecond) {
+  GeneralDataManager::SetRewardClaim(1);
+  Boot(true);
+  Run(7.1f);
+  ASSERT_EQ(GameManager::ActiveScreen, Screens::HomeScreen);
+  Gm().Show_Popup(Popups::Setting, true);  // the settings button, pressed at once
+  Frames(1);
+  ASSERT_EQ(Gm().popUpParent->childCount(), 1);
+  Run(1.1f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::DailyReward);
+  EXPECT_EQ(Gm().popUpParent->childCount(), 1) << "the settings popup went first";
+}
+
+// `All_Ball_In_Basket` fails the level while a ball is still out, over whatever popup is open.
+TEST_F(FlowRulesTest, ABallStillOutFailsTheLevelInPlaceOfTheOpenPopup) {
+  OpenLevel(4);
+  auto* grid = GridManager::Inst();
+  ASSERT_FALSE(grid->allBalls.empty());
+  Gm().Show_Popup(Popups::Shop, true);
+  Frames(1);
+  Gm().All_Ball_In_Basket();
+  Frames(1);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::LevelFailed);
+  EXPECT_EQ(Gm().popUpParent->childCount(), 1);
+}
 
 }  // namespace
