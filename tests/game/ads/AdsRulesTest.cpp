@@ -189,4 +189,19 @@ TEST_F(AdsRules, TheCountdownBarFillsWithTheCountdown) {
   EXPECT_NEAR(Overlay().progress->value, 100.0f, 0.01f);
 }
 
+// A press on the primary's advert itself (it reports no clicks) changes nothing.
+TEST_F(AdsRules, PressingThePrimarysAdvertItselfDoesNothing) {
+  Ads(R"({"primary": {"interstitial": [{"load": "fill", "latency": 0.2}]}})", /*playerPresent=*/true);
+  Boot();
+  Manager().RequestAndLoadInterstitialAd(false);
+  Run(0.5f);
+  int ran = 0;
+  Manager().ShowInterstitialAd("LevelComplete", [&] { ++ran; });
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 0.2f));
+  Press("AdBody");
+  Run(0.5f);
+  EXPECT_TRUE(net().fullScreenUp());
+  EXPECT_EQ(ran, 0);
+}
+
 }  // namespace

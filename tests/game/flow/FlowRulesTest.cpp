@@ -12,6 +12,7 @@
 #include "game/flow/DailyRewardPopup.h"
 #include "game/flow/LevelCompletePopUp.h"
 #include "game/flow/LevelCompleteUnBoxPopUp.h"
+#include "game/flow/LevelFailedPopUp.h"
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
 
@@ -283,7 +284,20 @@ struct OpenCase {
   bool nextColour;  // a win moves the background on; a loss keeps it for the retry
 };
 
-class LevelEndPopupOpens : public FlowRulesTest, public ::testing::WithParamInterface<OpenCase> {};
+class LevelEndPopupOpens : public FlowRulesTest, public ::testing::WithParamInterface<OpenCase> {
+ protected:
+  static std::string CoinLabel(Popups popup) {
+    engine::Text* t = nullptr;
+    switch (popup) {
+      case Popups::LevelComplete: t = LevelCompletePopUp::Inst()->coinAmount.get(); break;
+      case Popups::LevelUnBox: t = LevelCompleteUnBoxPopUp::Inst()->coinAmount.get(); break;
+      case Popups::LevelFailed: t = LevelFailedPopUp::Inst()->coinAmount.get(); break;
+      case Popups::ChallengeComp: t = ChallengeLevelComplete::Inst()->coinAmount.get(); break;
+      default: break;
+    }
+    return t ? t->text : "<none>";
+  }
+};
 
 TEST_P(LevelEndPopupOpens, PreloadsAnInterstitialBlocksThePinsAndSetsTheColour) {
   const auto& c = GetParam();
@@ -291,8 +305,14 @@ TEST_P(LevelEndPopupOpens, PreloadsAnInterstitialBlocksThePinsAndSetsTheColour) 
   ASSERT_FALSE(InterstitialReady());
   int loads = ads.Loads(Network::Primary, Format::Interstitial);
   int colour = Gm().colorIndex;
+  int coins = Coins();
   Gm().Invoke(c.outcome, 0.1f);
   ASSERT_TRUE(RunUntil([&] { return GameManager::ActivePopup == c.popup; }, 1));
+  // Drawn once before its first frame: the counter already shows the balance
+  // (the gift box writes its counter on its first frame only).
+  if (c.popup != Popups::LevelUnBox) {
+    EXPECT_EQ(CoinLabel(c.popup), std::to_string(coins));
+  }
   Frames(2);
   EXPECT_EQ(ads.Loads(Network::Primary, Format::Interstitial), loads + 1) << "one request when it opens";
   EXPECT_TRUE(Gm().worldNoClickPanel->activeSelf()) << "no pin can be touched under it";
@@ -453,5 +473,82 @@ TEST_F(FlowRulesTest, ABallStillOutFailsTheLevelInPlaceOfTheOpenPopup) {
   EXPECT_EQ(GameManager::ActivePopup, Popups::LevelFailed);
   EXPECT_EQ(Gm().popUpParent->childCount(), 1);
 }
+
+// ------------------------------------------------ the gift box fills a fifth per level
+
+struct FillCase {
+  int level;
+  float before, after;
+};
+
+class GiftBoxFill : public FlowRulesTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(GiftBoxFill, ShowsTheBoxBeforeThisLevelThenFillsItsFifth) {
+  const auto& c = GetParam();
+  OpenLevel(c.level);
+  ASSERT_TRUE(PlayToOutcome());
+  Frames(2);
+  engine::Image* box = c.level % 5 == 0 ? LevelCompleteUnBoxPopUp::Inst()->giftBox.get()
+                                        : LevelCompletePopUp::Inst()->giftBox.get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR(box->fillAmount, c.before, 1e-4);
+  Run(0.73f);  // the fill runs linearly from 0.5 s to 1 s
+  EXPECT_NEAR(box->fillAmount, (c.before + c.after) / 2, 0.03f) << "half way";
+  Run(0.5f);
+  EXPECT_NEAR(box->fillAmount, c.after, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GiftBoxFill,
+                         ::testing::Values(FillCase{3, 0.4f, 0.6f}, FillCase{9, 0.6f, 0.8f}, FillCase{10, 0.8f, 1.0f}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// ------------------------------------------------ the counters follow every payment
+
+struct PayCase {
+  const char* name;
+  int level;
+  CurrentModes mode;
+  bool lose;
+  const char* button;
+};
+
+class RewardCounter : public FlowRulesTest, public ::testing::WithParamInterface<PayCase> {
+ protected:
+  static engine::Text* Counter() {
+    switch (GameManager::ActivePopup) {
+      case Popups::LevelComplete: return LevelCompletePopUp::Inst()->coinAmount.get();
+      case Popups::LevelUnBox: return LevelCompleteUnBoxPopUp::Inst()->coinAmount.get();
+      case Popups::LevelFailed: return LevelFailedPopUp::Inst()->coinAmount.get();
+      case Popups::ChallengeComp: return ChallengeLevelComplete::Inst()->coinAmount.get();
+      default: return nullptr;
+    }
+  }
+};
+
+TEST_P(RewardCounter, ShowsTheBalanceAfterTheAdvertPays) {
+  const auto& c = GetParam();
+  OpenLevel(c.level, c.mode, 0);
+  if (c.lose) {
+    Gm().Invoke("Is_LevelFailed", 0.5f);
+    ASSERT_TRUE(RunUntil([] { return GameManager::ActivePopup == Popups::LevelFailed; }));
+  } else {
+    ASSERT_TRUE(PlayToOutcome());
+  }
+  ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
+  int before = Coins();
+  ASSERT_TRUE(PressForReward(c.button));
+  Run(2.0f);  // a gift box pays 0.7 s into its unboxing
+  EXPECT_GT(Coins(), before);
+  ASSERT_NE(Counter(), nullptr);
+  EXPECT_EQ(Counter()->text, std::to_string(Coins()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, RewardCounter,
+    ::testing::Values(PayCase{"DoubleReward", 2, CurrentModes::Basic, false, "DoubleRewardBtn"},
+                      PayCase{"Unbox", 5, CurrentModes::Basic, false, "UnboxBtn"},
+                      PayCase{"ChallengeDouble", 1, CurrentModes::Challenge, false, "DoubleRewardBtn"},
+                      PayCase{"FreeReward", 3, CurrentModes::Basic, true, "FreeRewardBtn"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
