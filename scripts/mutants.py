@@ -374,7 +374,8 @@ def main():
                         key=lambda m: (m["file"], m["line"], m["op"], m["to"]))
     if args.list:
         for m in chosen:
-            tag = "  [equivalent]" if m["id"] in equivalent else ""
+            tag = ("  [look-only]" if equivalent[m["id"]].startswith("look:") else "  [equivalent]") \
+                if m["id"] in equivalent else ""
             print(f"{m['id']} {m['file']}:{m['line']} {m['op']}: {m['from']}  =>  {m['to']}{tag}")
         print(f"{len(chosen)} of {len(allm)} mutants", file=sys.stderr)
         return 0
@@ -387,7 +388,7 @@ def main():
 
     todo = [m for m in chosen if m["id"] not in equivalent]
     skipped = [m for m in chosen if m["id"] in equivalent]
-    log(f"{len(allm)} mutants in scope; judging {len(todo)} ({len(skipped)} listed as equivalent)")
+    log(f"{len(allm)} mutants in scope; judging {len(todo)} ({len(skipped)} listed as equivalent or look-only)")
     os.makedirs(args.workdir, exist_ok=True)
     workers = [Worker(i, args) for i in range(max(1, min(args.jobs, len(todo) or 1)))]
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as ex:
@@ -424,15 +425,18 @@ def main():
         list(ex.map(work, workers))
 
     for m in skipped:
-        results.append(dict(m, result="equivalent", detail=equivalent[m["id"]]))
+        why = equivalent[m["id"]]
+        results.append(dict(m, result="look-only" if why.startswith("look:") else "equivalent", detail=why))
     results.sort(key=lambda r: (r["file"], r["line"], r["op"], r["to"]))
     count = {k: sum(1 for r in results if r["result"] == k)
-             for k in ("killed", "survived", "did-not-compile", "equivalent")}
+             for k in ("killed", "survived", "did-not-compile", "equivalent", "look-only")}
     judged = count["killed"] + count["survived"]
     ratio = 100.0 * count["killed"] / judged if judged else 0.0
+    with_looks = 100.0 * count["killed"] / (judged + count["look-only"]) if judged + count["look-only"] else 0.0
     summary = (f"killed {count['killed']}, survived {count['survived']}, did not compile {count['did-not-compile']}, "
-               f"equivalent {count['equivalent']}: {ratio:.1f} % of {judged} compiling, non-equivalent mutants "
-               f"killed ({time.time() - started:.0f} s)")
+               f"equivalent {count['equivalent']}, look-only {count['look-only']}: {ratio:.1f} % of {judged} "
+               f"compiling, non-equivalent mutants killed ({with_looks:.1f} % counting look-only ones as survivors; "
+               f"{time.time() - started:.0f} s)")
     print("\nSurvivors:")
     for r in results:
         if r["result"] == "survived":

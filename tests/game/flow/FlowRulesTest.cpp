@@ -7,6 +7,7 @@
 #include <set>
 
 #include "FlowTestSupport.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/ChallengeLevelComplete.h"
 #include "game/flow/CoinAnimController.h"
 #include "game/flow/DailyRewardPopup.h"
@@ -15,6 +16,7 @@
 #include "game/flow/LevelFailedPopUp.h"
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
+#include "game/popups/ShopPopUp.h"
 
 using namespace game;
 using platform::ads::Format;
@@ -30,6 +32,12 @@ class FlowRulesTest : public gametest::FlowFixture {
   bool InterstitialReady() {
     auto* m = AdsManager::Inst();
     return m && m->_interstitialAd && m->_interstitialAd->CanShowAd();
+  }
+  /// Shows the home screen (it counts as active but unshown right after boot).
+  void ShowHome() {
+    Gm().Show_Screen(Screens::LaunchScreen);
+    Gm().Show_Screen(Screens::HomeScreen);
+    Frames(1);
   }
   bool Pressable(std::string_view name) { return game::CanPress(world(), game::FindShown(world(), name)); }
   /// Every multiple of ten from lo to hi.
@@ -550,5 +558,186 @@ INSTANTIATE_TEST_SUITE_P(
                       PayCase{"ChallengeDouble", 1, CurrentModes::Challenge, false, "DoubleRewardBtn"},
                       PayCase{"FreeReward", 3, CurrentModes::Basic, true, "FreeRewardBtn"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------ the popup goes with the old level
+
+struct CloseCase {
+  const char* name;
+  bool lose;
+  const char* button;
+  int framesOpenAfterTheNewScreen;  // the plain popup goes at once, the others a frame later
+};
+
+class PopupCloses : public FlowRulesTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PopupCloses, InStepWithTheFreshGameplayScreen) {
+  const auto& c = GetParam();
+  OpenLevel(c.lose ? 3 : 2);
+  if (c.lose) {
+    Gm().Invoke("Is_LevelFailed", 0.5f);
+    ASSERT_TRUE(RunUntil([] { return GameManager::ActivePopup == Popups::LevelFailed; }));
+  } else {
+    ASSERT_TRUE(PlayToOutcome());
+  }
+  ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
+  engine::Ref<engine::Node> old(GameManager::ActiveScreenObj.get());
+  ASSERT_TRUE(Press(c.button));
+  ASSERT_TRUE(RunUntil([&] { return !old && GameManager::ActiveScreenObj.get(); }, 6));
+  for (int i = 0; i < c.framesOpenAfterTheNewScreen; ++i) {
+    EXPECT_NE(GameManager::ActivePopup, Popups::Null) << "frame " << i;
+    Frames(1);
+  }
+  EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PopupCloses,
+                         ::testing::Values(CloseCase{"PlainNext", false, "NextBtn", 0},
+                                           CloseCase{"FailedRetry", true, "RetryBtn", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------ coin labels, the home buttons, names
+
+struct LabelCase {
+  const char* name;
+  Popups popup;   // Null: the home screen's own label
+  float padding;  // 145 on the screens, 115 in popups
+};
+
+class CoinLabelFit : public FlowRulesTest, public ::testing::WithParamInterface<LabelCase> {
+ protected:
+  engine::Text* Open(int coins) {
+    GeneralDataManager::SetMyCoin(coins);
+    ShowHome();  // shown (again): the label is written
+    if (GetParam().popup == Popups::Null) return HomeScreen::Inst()->coinTxt.get();
+    Gm().Show_Popup(GetParam().popup, true);
+    Frames(2);
+    if (GetParam().popup == Popups::DailyReward) return DailyRewardPopup::Inst()->headerCoin.get();
+    if (GetParam().popup == Popups::Shop) return ShopPopUp::Inst()->myTotalCoin.get();
+    return LevelFailedPopUp::Inst()->coinAmount.get();
+  }
+  static float Width(engine::Node* n) { return n->GetComponent<engine::RectTransform>()->Size().x; }
+};
+
+TEST_P(CoinLabelFit, HugsAShortBalanceAndCapsALongOneAtThreeHundredAndTen) {
+  const float padding = GetParam().padding;
+  Boot();
+  engine::Text* label = Open(250);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "250");
+  EXPECT_FLOAT_EQ(Width(label->node()->parent()), label->preferredWidth() + padding);
+  Gm().Show_Popup(Popups::Null, true);
+  Frames(1);
+  label = Open(1234567890);
+  ASSERT_NE(label, nullptr);
+  EXPECT_FLOAT_EQ(Width(label->node()->parent()), 310);
+  EXPECT_FLOAT_EQ(Width(label->node()), 310 - (padding - 20));
+  EXPECT_TRUE(label->bestFit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, CoinLabelFit,
+                         ::testing::Values(LabelCase{"Home", Popups::Null, 145},
+                                           LabelCase{"DailyReward", Popups::DailyReward, 115},
+                                           LabelCase{"LevelFailed", Popups::LevelFailed, 115},
+                                           LabelCase{"Shop", Popups::Shop, 115}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each home button opens what it names.
+struct HomeButtonCase {
+  const char* button;
+  Popups popup;
+};
+
+class HomeButtons : public FlowRulesTest, public ::testing::WithParamInterface<HomeButtonCase> {};
+
+TEST_P(HomeButtons, OpenTheirPopup) {
+  Boot();
+  ShowHome();
+  ASSERT_TRUE(Press(GetParam().button));
+  Frames(1);
+  EXPECT_EQ(GameManager::ActivePopup, GetParam().popup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HomeButtons,
+                         ::testing::Values(HomeButtonCase{"ShopBtn", Popups::Shop},
+                                           HomeButtonCase{"SettingBtn", Popups::Setting},
+                                           HomeButtonCase{"MoreGamesBtn", Popups::MoreGames}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// The values are stored and compared: they are part of the game's interface.
+TEST(Navigation, PopupValuesAndNamesAreFixed) {
+  const std::pair<Popups, const char*> table[] = {
+      {Popups::Null, "Null"},           {Popups::Setting, "Setting"},         {Popups::Exit, "Exit"},
+      {Popups::Shop, "Shop"},           {Popups::ChallengeLevel, "ChallengeLevel"},
+      {Popups::LevelComplete, "LevelComplete"}, {Popups::LevelUnBox, "LevelUnBox"},
+      {Popups::LevelFailed, "LevelFailed"},     {Popups::ChallengeComp, "ChallengeComp"},
+      {Popups::MoreGames, "MoreGames"}, {Popups::RateUs, "RateUs"},       {Popups::DailyReward, "DailyReward"}};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(static_cast<int>(table[i].first), i) << table[i].second;
+    EXPECT_EQ(PopupName(table[i].first), table[i].second);
+    EXPECT_EQ(PopupFromName(table[i].second), table[i].first);
+  }
+  EXPECT_EQ(static_cast<int>(Screens::LaunchScreen), 0);
+  EXPECT_EQ(static_cast<int>(Screens::HomeScreen), 1);
+  EXPECT_EQ(static_cast<int>(Screens::GameScreen), 2);
+  EXPECT_EQ(static_cast<int>(CurrentModes::Basic), 0);
+  EXPECT_EQ(static_cast<int>(CurrentModes::Challenge), 1);
+  EXPECT_EQ(PopupFromName("NoSuchPopup"), Popups::Null);
+}
+
+// A popup's counter stands in for the counter of the screen under it while it is open.
+struct CoverCase {
+  const char* name;
+  Screens screen;
+  Popups popup;
+};
+
+class CounterCover : public FlowRulesTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CounterCover, HidesTheScreensCounterWhileThePopupIsOpen) {
+  if (GetParam().screen == Screens::GameScreen) {
+    OpenLevel(2);
+  } else {
+    Boot();
+    ShowHome();
+  }
+  engine::Text* screenLabel = GetParam().screen == Screens::GameScreen ? GamePlayScreen::Inst()->coinAmount.get()
+                                                                       : HomeScreen::Inst()->coinTxt.get();
+  engine::Node* screenCounter = screenLabel->node()->parent();
+  ASSERT_TRUE(screenCounter->activeSelf());
+  Gm().Show_Popup(GetParam().popup, true);
+  Frames(2);
+  EXPECT_FALSE(screenCounter->activeSelf());
+  Gm().HidePopUp(GameManager::ActivePopUpObj.get());
+  Frames(1);
+  EXPECT_TRUE(screenCounter->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CounterCover,
+                         ::testing::Values(CoverCase{"Home", Screens::HomeScreen, Popups::DailyReward},
+                                           CoverCase{"Game", Screens::GameScreen, Popups::LevelFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Closing the shop shows an interstitial only when one is already loaded.
+class ShopClose : public FlowRulesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShopClose, ShowsAnInterstitialOnlyWhenOneIsLoaded) {
+  const bool loaded = GetParam();
+  Boot();
+  ShowHome();
+  if (loaded) {
+    AdsManager::Inst()->RequestAndLoadInterstitialAd(false);
+    ASSERT_TRUE(RunUntil([&] { return InterstitialReady(); }, 3));
+  }
+  int shown = Interstitials();
+  Gm().Show_Popup(Popups::Shop, true);
+  Frames(2);
+  Gm().HidePopUp(GameManager::ActivePopUpObj.get());
+  Frames(2);
+  EXPECT_EQ(Interstitials(), shown + (loaded ? 1 : 0));
+  EXPECT_EQ(ads.fullScreenUp(), loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interstitial, ShopClose, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Loaded" : "NoneLoaded"; });
 
 }  // namespace
