@@ -740,4 +740,20 @@ TEST_P(ShopClose, ShowsAnInterstitialOnlyWhenOneIsLoaded) {
 INSTANTIATE_TEST_SUITE_P(Interstitial, ShopClose, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Loaded" : "NoneLoaded"; });
 
+// A won challenge cancels no pending call: the rate check 2 s into the level
+// can still open its popup over the challenge-complete popup, and that popup
+// must not inherit the locked interface.
+TEST_F(FlowRulesTest, APopupReplacingTheChallengeCompletePopupIsUsable) {
+  OpenLevel(1, CurrentModes::Challenge, 0);
+  ASSERT_TRUE(PlayToOutcome());
+  ASSERT_EQ(GameManager::ActivePopup, Popups::ChallengeComp);
+  Frames(2);
+  ASSERT_TRUE(Gm().noClickPanel->activeSelf()) << "locked for its first 2 s";
+  Gm().Show_Popup(Popups::RateUs, true);
+  Frames(2);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::RateUs);
+  EXPECT_FALSE(Gm().noClickPanel->activeSelf());
+  EXPECT_FALSE(Gm().worldNoClickPanel->activeSelf());
+}
+
 }  // namespace
