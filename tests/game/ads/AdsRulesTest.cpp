@@ -170,6 +170,11 @@ TEST_P(SecondaryMode, FollowsTheTestIdSetting) {
   Run(0.5f);
   EXPECT_EQ(Manager().useTestId, GetParam());
   EXPECT_EQ(net().secondaryTestMode(), GetParam());
+  Manager().RequestAndLoadInterstitialAd(false);
+  ASSERT_TRUE(RunUntil([&] { return Manager()._interstitialAd && Manager()._interstitialAd->CanShowAd(); }, 3));
+  Manager().ShowInterstitialAd("LevelComplete", nullptr);
+  ASSERT_TRUE(net().fullScreenUp() || RunUntil([&] { return net().fullScreenUp(); }, 0.2f));
+  EXPECT_EQ(Overlay().tagTxt->text, GetParam() ? "Test Ad" : "Ad") << "a test advert says so";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SecondaryMode, ::testing::Bool(),
@@ -202,6 +207,54 @@ TEST_F(AdsRules, PressingThePrimarysAdvertItselfDoesNothing) {
   Run(0.5f);
   EXPECT_TRUE(net().fullScreenUp());
   EXPECT_EQ(ran, 0);
+}
+
+TEST_F(AdsRules, QuittingTakesTheSecondarysBannerDownToo) {
+  Ads(R"({"primary": {"banner": [{"load": "error", "latency": 0.3}]}, "secondary": {"banner": [{"latency": 0.3}]}})");
+  Boot();
+  Run(1.5f);
+  Manager().RequestBannerAd();
+  Run(1.0f);
+  ASSERT_EQ(net().bannerOnScreen(), "Secondary");
+  world().Quit();
+  EXPECT_EQ(net().bannerOnScreen(), "");
+}
+
+// The secondary's game id: missing, it is said once; there, nothing is said.
+class SecondaryGameId : public AdsRules, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondaryGameId, IsMentionedOnlyWhenMissing) {
+  const bool present = GetParam();
+  settings.Set(game::ads_settings::kSecondaryAndroidGameId, present ? "5001001" : "");
+  Ads();
+  Boot();
+  Run(0.5f);
+  EXPECT_EQ(Logged("no secondary game id"), !present);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SecondaryGameId, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Present" : "Missing"; });
+
+// A secondary interstitial is spent once shown: until its reload answers, a
+// failed primary request leaves nothing to show and the action runs at once.
+TEST_F(AdsRules, AShownSecondaryInterstitialIsSpentUntilItsReloadAnswers) {
+  Ads(R"({"primary": {"interstitial": [{"load": "error", "latency": 0.1}]},
+          "secondary": {"interstitial": [{"load": "fill", "latency": 0.3}, {"load": "fill", "latency": 20}]}})");
+  Boot();
+  Run(1.0f);
+  ASSERT_TRUE(game::SecondaryAdsManager::IsSecondaryInterstitialLoad);
+  Manager().RequestAndLoadInterstitialAd(false);
+  Run(0.3f);
+  int first = 0, second = 0;
+  Manager().ShowInterstitialAd("LevelComplete", [&] { ++first; });
+  ASSERT_TRUE(RunUntil([&] { return first == 1; }, 4));
+  EXPECT_EQ(Shows(Network::Secondary, Format::Interstitial), 1);
+  Manager().RequestAndLoadInterstitialAd(false);
+  Run(0.3f);  // the primary failed again; the secondary's reload takes 20 s
+  Manager().ShowInterstitialAd("LevelComplete", [&] { ++second; });
+  Frames(1);
+  EXPECT_EQ(second, 1) << "nothing to show: the way on is not held up";
+  EXPECT_EQ(Shows(Network::Secondary, Format::Interstitial), 1);
 }
 
 }  // namespace
