@@ -153,6 +153,7 @@ TEST_F(AdsRules, TheBannerStripOnScreenFollowsTheBanner) {
   Manager().RequestBannerAd();
   Frames(1);
   EXPECT_FALSE(Up("AdBanner")) << "the old banner is gone before the new one loads";
+  EXPECT_EQ(Overlay().bannerNetwork(), "");
   Run(0.5f);
   EXPECT_TRUE(Up("AdBanner"));
 }

@@ -375,9 +375,16 @@ TEST_F(FlowRulesTest, CoinsBurstWithinThirtyCanvasUnitsOfWhereTheShowerStarts) {
     farthest = std::max(farthest, std::hypot(p.x - from.x, p.y - from.y));
   }
   EXPECT_LE(farthest, 30.5f);
+  std::vector<engine::Vec3> burst;
+  for (auto* c : coins) burst.push_back(c->CanvasPosition());
+  Run(0.08f);  // 0.23 s in: the burst is over, nothing has left yet
+  for (std::size_t i = 0; i < coins.size(); ++i) {
+    EXPECT_EQ(coins[i]->CanvasPosition().x, burst[i].x) << "the burst takes 0.08 s";
+    EXPECT_EQ(coins[i]->CanvasPosition().y, burst[i].y);
+  }
   EXPECT_GT(farthest, 15.0f) << "spread over the whole disc, not a smaller one";
   // The first coin leaves at 0.25 s and takes two thirds of a second to land.
-  Run(0.12f);  // 0.27 s in
+  Run(0.04f);  // 0.27 s in
   engine::Ref<CoinAnimController> first;
   for (auto* c : world().FindObjectsOfType<CoinAnimController>())
     if (c->StartMoving) first = engine::Ref<CoinAnimController>(c);
@@ -392,16 +399,14 @@ TEST_F(FlowRulesTest, EveryShowerHasEightToTwelveCoins) {
   Boot();
   Gm().Show_Screen(Screens::HomeScreen);
   std::set<std::size_t> sizes;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 200; ++i) {
+    std::size_t before = world().FindObjectsOfType<CoinAnimController>().size();
     Gm().StartCoroutine(Gm().GenerateCoins({540, 900, 1}));
     Frames(1);
-    std::size_t n = world().FindObjectsOfType<CoinAnimController>().size();
-    sizes.insert(n);
-    Run(3.0f);
-    ASSERT_TRUE(world().FindObjectsOfType<CoinAnimController>().empty());
+    sizes.insert(world().FindObjectsOfType<CoinAnimController>().size() - before);
+    Frames(4);  // the earlier showers' coins are still on their way: none lands this soon
   }
-  EXPECT_GE(*sizes.begin(), 8u);
-  EXPECT_LE(*sizes.rbegin(), 12u);
+  EXPECT_EQ(sizes, (std::set<std::size_t>{8, 9, 10, 11, 12}));
 }
 
 // ------------------------------------------------ start of a run
@@ -544,9 +549,10 @@ TEST_P(RewardCounter, ShowsTheBalanceAfterTheAdvertPays) {
   }
   ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
   int before = Coins();
-  ASSERT_TRUE(PressForReward(c.button));
-  Run(2.0f);  // a gift box pays 0.7 s into its unboxing
-  EXPECT_GT(Coins(), before);
+  ASSERT_TRUE(Press(c.button));
+  ASSERT_TRUE(RunUntil([&] { return Coins() > before; }, 10));
+  EXPECT_FALSE(world().FindObjectsOfType<CoinAnimController>().empty()) << "coins shower as it pays";
+  Run(0.5f);
   ASSERT_NE(Counter(), nullptr);
   EXPECT_EQ(Counter()->text, std::to_string(Coins()));
 }
@@ -755,5 +761,36 @@ TEST_F(FlowRulesTest, APopupReplacingTheChallengeCompletePopupIsUsable) {
   EXPECT_FALSE(Gm().noClickPanel->activeSelf());
   EXPECT_FALSE(Gm().worldNoClickPanel->activeSelf());
 }
+
+// A level can end under a popup the player opened mid-level (the shop): the
+// level-end popup takes its place.
+struct UnderCase {
+  const char* name;
+  int level;
+  CurrentModes mode;
+  const char* outcome;
+  Popups popup;
+};
+
+class OutcomeOverAPopup : public FlowRulesTest, public ::testing::WithParamInterface<UnderCase> {};
+
+TEST_P(OutcomeOverAPopup, ReplacesIt) {
+  const auto& c = GetParam();
+  OpenLevel(c.level, c.mode, 0);
+  Gm().Show_Popup(Popups::Shop, true);
+  Frames(1);
+  Gm().Invoke(c.outcome, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return GameManager::ActivePopup == c.popup; }, 1));
+  Frames(1);
+  EXPECT_EQ(Gm().popUpParent->childCount(), 1) << "the shop went";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, OutcomeOverAPopup,
+    ::testing::Values(UnderCase{"Won", 3, CurrentModes::Basic, "Is_Level_Complete", Popups::LevelComplete},
+                      UnderCase{"Lost", 3, CurrentModes::Basic, "Is_LevelFailed", Popups::LevelFailed},
+                      UnderCase{"ChallengeWon", 1, CurrentModes::Challenge, "Is_Complete_ChallengeLvl",
+                                Popups::ChallengeComp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
