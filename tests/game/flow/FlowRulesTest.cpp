@@ -95,6 +95,10 @@ TEST_P(LevelEndButtons, ShowAnInterstitialFirstWhereTheFlowAsksForOne) {
   Frames(2);
   EXPECT_FALSE(ads.fullScreenUp());
   EXPECT_FALSE(Gm().noClickPanel->activeSelf());
+  if (c.after != After::Challenge) {
+    EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+    EXPECT_EQ(Gm().popUpParent->childCount(), 0) << "the popup closed itself";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -688,6 +692,7 @@ TEST(Navigation, PopupValuesAndNamesAreFixed) {
   EXPECT_EQ(static_cast<int>(CurrentModes::Basic), 0);
   EXPECT_EQ(static_cast<int>(CurrentModes::Challenge), 1);
   EXPECT_EQ(PopupFromName("NoSuchPopup"), Popups::Null);
+  EXPECT_EQ(PopupName(static_cast<Popups>(12)), "?") << "a value past the last reads as unknown";
 }
 
 // A popup's counter stands in for the counter of the screen under it while it is open.
@@ -792,5 +797,43 @@ INSTANTIATE_TEST_SUITE_P(
                       UnderCase{"ChallengeWon", 1, CurrentModes::Challenge, "Is_Complete_ChallengeLvl",
                                 Popups::ChallengeComp}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowRulesTest, TheLaunchBarRunsEvenlyToAHundredInSevenSeconds) {
+  Boot(true);
+  Frames(2);
+  auto* bar = world().FindObjectOfTypeIncludingInactive<LaunchScreen>()->splashScreenProgresserSlider.get();
+  ASSERT_NE(bar, nullptr);
+  float start = bar->value;
+  Run(3.5f);
+  EXPECT_NEAR(bar->value, start + (100 - start) / 2, 2.0f);
+  Run(3.6f);
+  EXPECT_FLOAT_EQ(bar->value, 100.0f);
+  EXPECT_EQ(GameManager::ActiveScreen, Screens::HomeScreen);
+}
+
+// Every winning popup cheers once.
+struct CheerCase {
+  const char* name;
+  int level;
+  CurrentModes mode;
+};
+
+class WinningSound : public FlowRulesTest, public ::testing::WithParamInterface<CheerCase> {};
+
+TEST_P(WinningSound, PlaysOnceWhenThePopupOpens) {
+  auto audio = std::make_shared<gametest::RecordingAudio>();
+  engine::SetAudioDevice(audio);
+  OpenLevel(GetParam().level, GetParam().mode, 0);
+  ASSERT_TRUE(PlayToOutcome());
+  Frames(3);
+  EXPECT_EQ(audio->Count("LevelComp"), 1);
+  engine::SetAudioDevice(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, WinningSound,
+                         ::testing::Values(CheerCase{"Plain", 2, CurrentModes::Basic},
+                                           CheerCase{"GiftBox", 5, CurrentModes::Basic},
+                                           CheerCase{"Challenge", 1, CurrentModes::Challenge}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
