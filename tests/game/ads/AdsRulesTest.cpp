@@ -258,4 +258,19 @@ TEST_F(AdsRules, AShownSecondaryInterstitialIsSpentUntilItsReloadAnswers) {
   EXPECT_EQ(Shows(Network::Secondary, Format::Interstitial), 1);
 }
 
+// A splash that closes early ends the launch bar: the banner is asked for once, not again at 7 s.
+TEST_F(AdsRules, AnEarlySplashEndsTheLaunchOnce) {
+  AdsManager::SetSplashInterstitialShowCount(2);
+  Ads(R"({"primary": {"interstitial": [{"load": "fill", "latency": 0.5}]}})");
+  Boot(true);
+  // ActiveScreen reads HomeScreen before anything is shown: wait for the launch first.
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActiveScreen == Screens::LaunchScreen; }, 1));
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActiveScreen == Screens::HomeScreen; }, 6));
+  EXPECT_LT(world().time().time, 6.0) << "the splash ended the launch early";
+  EXPECT_EQ(Loads(Network::Primary, Format::Banner), 1);
+  Run(5.0f);  // past the bar's 7 s
+  EXPECT_EQ(Loads(Network::Primary, Format::Banner), 1);
+  EXPECT_EQ(GameManager::ActiveScreen, Screens::HomeScreen);
+}
+
 }  // namespace

@@ -836,4 +836,16 @@ INSTANTIATE_TEST_SUITE_P(Popups, WinningSound,
                                            CheerCase{"Challenge", 1, CurrentModes::Challenge}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FlowRulesTest, TheDailyRewardOpensOneSecondAfterTheHomeScreen) {
+  GeneralDataManager::SetRewardClaim(1);
+  Boot(true);
+  // ActiveScreen reads HomeScreen before anything is shown: wait for the launch first.
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActiveScreen == Screens::LaunchScreen; }, 1));
+  ASSERT_TRUE(RunUntil([] { return GameManager::ActiveScreen == Screens::HomeScreen; }, 8));
+  Run(0.8f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+  Run(0.4f);
+  EXPECT_EQ(GameManager::ActivePopup, Popups::DailyReward);
+}
+
 }  // namespace
