@@ -273,4 +273,26 @@ TEST_F(AdsRules, AnEarlySplashEndsTheLaunchOnce) {
   EXPECT_EQ(GameManager::ActiveScreen, Screens::HomeScreen);
 }
 
+// A secondary interstitial that fails to show is gone: pressed again, the button leads on at once.
+TEST_F(AdsRules, ASecondaryInterstitialThatFailsToShowIsNotTriedAgain) {
+  Ads(R"({"primary": {"interstitial": [{"load": "error", "latency": 0.1}]},
+          "secondary": {"interstitial": [{"load": "fill", "latency": 0.3, "view": "show_failed"},
+                                         {"load": "fill", "latency": 20}]}})");
+  Boot();
+  Run(1.0f);
+  ASSERT_TRUE(game::SecondaryAdsManager::IsSecondaryInterstitialLoad);
+  Manager().RequestAndLoadInterstitialAd(false);
+  Run(0.3f);
+  int first = 0, second = 0;
+  Manager().ShowInterstitialAd("LevelComplete", [&] { ++first; });
+  Run(0.5f);
+  EXPECT_EQ(first, 0) << "a show that failed runs no action";
+  EXPECT_FALSE(net().fullScreenUp());
+  Manager().RequestAndLoadInterstitialAd(false);
+  Run(0.3f);
+  Manager().ShowInterstitialAd("LevelComplete", [&] { ++second; });
+  Frames(1);
+  EXPECT_EQ(second, 1);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/flow/StartScreens.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/popups/ShopPopUp.h"
+#include "game/popups/ToastController.h"
 
 using namespace game;
 using platform::ads::Format;
@@ -846,6 +847,22 @@ TEST_F(FlowRulesTest, TheDailyRewardOpensOneSecondAfterTheHomeScreen) {
   EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
   Run(0.4f);
   EXPECT_EQ(GameManager::ActivePopup, Popups::DailyReward);
+}
+
+// An older toast that goes leaves the newest one remembered: its text is still not repeated.
+TEST_F(FlowRulesTest, AnOlderToastGoingKeepsTheNewestOneFromRepeating) {
+  Boot();
+  ShowHome();
+  auto toasts = [&] { return world().FindObjectsOfType<ToastController>().size(); };
+  Gm().Make_Toast("First");
+  Run(0.5f);
+  Gm().Make_Toast("Second");
+  Frames(1);
+  ASSERT_EQ(toasts(), 2u);
+  ASSERT_TRUE(RunUntil([&] { return toasts() == 1; }, 10)) << "the first toast ends first";
+  Gm().Make_Toast("Second");
+  Frames(1);
+  EXPECT_EQ(toasts(), 1u) << "the one showing says it already";
 }
 
 }  // namespace
