@@ -295,4 +295,36 @@ TEST_F(AdsRules, ASecondaryInterstitialThatFailsToShowIsNotTriedAgain) {
   EXPECT_EQ(second, 1);
 }
 
+TEST_F(AdsRules, QuittingDestroysAKeptRewardedVideo) {
+  Ads(R"({"primary": {"rewarded": [{"load": "fill", "latency": 1.0}]}})");
+  Boot();
+  Manager().RequestAndLoadRewardedAd([] {});
+  Frames(1);
+  AdsManager::ShowLoader(false);  // the player gave up waiting: the video is kept
+  Run(1.5f);
+  ASSERT_TRUE(Manager()._rewardAd && Manager()._rewardAd->CanShowAd());
+  world().Quit();
+  EXPECT_FALSE(Manager()._rewardAd->CanShowAd());
+}
+
+TEST_F(AdsRules, ASecondaryThatFailsToStartIsLogged) {
+  Ads(R"({"secondary": {"init": "fail"}})");
+  Boot();
+  Run(1.0f);
+  EXPECT_TRUE(Logged("Secondary Initialization Failed"));
+}
+
+TEST_F(AdsRules, ARefusedVideoIsClosedOneSecondIn) {
+  Ads(R"({"primary": {"rewarded": [{"load": "fill", "latency": 0.2, "view": "skipped"}]}})");
+  Boot();
+  int paid = 0;
+  Manager().RequestAndLoadRewardedAd([&] { ++paid; });
+  ASSERT_TRUE(RunUntil([&] { return net().fullScreenUp(); }, 1));
+  float up = TimeUntil([&] { return !net().fullScreenUp(); }, 3);
+  EXPECT_GE(up, 0.9f);
+  EXPECT_LE(up, 1.1f);
+  Run(0.5f);
+  EXPECT_EQ(paid, 0);
+}
+
 }  // namespace

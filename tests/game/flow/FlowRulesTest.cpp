@@ -782,7 +782,11 @@ class OutcomeOverAPopup : public FlowRulesTest, public ::testing::WithParamInter
 
 TEST_P(OutcomeOverAPopup, ReplacesIt) {
   const auto& c = GetParam();
+  // The rate check asks on a run's second check, three days after the last ask.
+  store->SetString(keys::LastRateShowDate, "2026-02-01 09:00:00");
   OpenLevel(c.level, c.mode, 0);
+  Gm().CancelInvoke();  // this level's own rate check, 2 s in
+  GameManager::currentDayPlayedLevelCount = 1;  // not the run's first check
   Gm().Show_Popup(Popups::Shop, true);
   Frames(1);
   Gm().Invoke(c.outcome, 0.1f);
@@ -795,6 +799,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeOverAPopup,
     ::testing::Values(UnderCase{"Won", 3, CurrentModes::Basic, "Is_Level_Complete", Popups::LevelComplete},
                       UnderCase{"Lost", 3, CurrentModes::Basic, "Is_LevelFailed", Popups::LevelFailed},
+                      UnderCase{"GiftBoxWon", 5, CurrentModes::Basic, "Is_Level_Complete", Popups::LevelUnBox},
+                      UnderCase{"RateCheck", 3, CurrentModes::Basic, "Show_Rate_Popup", Popups::RateUs},
                       UnderCase{"ChallengeWon", 1, CurrentModes::Challenge, "Is_Complete_ChallengeLvl",
                                 Popups::ChallengeComp}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -863,6 +869,20 @@ TEST_F(FlowRulesTest, AnOlderToastGoingKeepsTheNewestOneFromRepeating) {
   Gm().Make_Toast("Second");
   Frames(1);
   EXPECT_EQ(toasts(), 1u) << "the one showing says it already";
+}
+
+TEST_F(FlowRulesTest, AWonChallengeCheersWithEveryTitle) {
+  Boot();
+  ShowHome();
+  std::set<std::string> titles;
+  for (int i = 0; i < 100; ++i) {
+    Gm().Show_Popup(Popups::ChallengeComp, true);
+    Frames(1);
+    titles.insert(ChallengeLevelComplete::Inst()->title->text);
+    Gm().HidePopUp(GameManager::ActivePopUpObj.get());
+    Frames(1);
+  }
+  EXPECT_EQ(titles, (std::set<std::string>{"AMAZING!", "FABULOUS!", "EXCELLENT!", "GREAT!", "MARVELLOUS!"}));
 }
 
 }  // namespace
