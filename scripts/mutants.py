@@ -212,7 +212,7 @@ def sync_tree(src_root, dst_root):
         d = os.path.join(dst_root, part)
         if os.path.isfile(s):
             if not os.path.exists(d) or not filecmp.cmp(s, d, shallow=False):
-                shutil.copy2(s, d)
+                shutil.copy(s, d)
             continue
         wanted = set()
         for dirpath, dirnames, filenames in os.walk(s):
@@ -223,8 +223,9 @@ def sync_tree(src_root, dst_root):
                 sp = os.path.join(dirpath, fn)
                 dp = os.path.join(d, rel, fn)
                 wanted.add(os.path.normpath(os.path.join(rel, fn)))
+                # A fresh time stamp: an object rebuilt by an earlier mutant may be newer than the source.
                 if not os.path.exists(dp) or not filecmp.cmp(sp, dp, shallow=False):
-                    shutil.copy2(sp, dp)
+                    shutil.copy(sp, dp)
         for dirpath, _, filenames in os.walk(d):
             rel = os.path.relpath(dirpath, d)
             for fn in filenames:
