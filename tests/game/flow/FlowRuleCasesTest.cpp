@@ -25,6 +25,9 @@ using platform::ads::Network;
 
 namespace {
 
+// Long enough for a coin counter to count up to its new value.
+constexpr float kCountUp = 0.8f;
+
 class FlowRuleCasesTest : public gametest::FlowFixture {
  protected:
   int Interstitials() {
@@ -458,8 +461,10 @@ TEST_F(FlowRuleCasesTest, TheDailyRewardsCounterFollowsEveryPayment) {
   auto* popup = DailyRewardPopup::Inst();
   EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
   ASSERT_TRUE(Press("ClaimBtn"));
+  Run(kCountUp);  // the counter counts up to the new balance
   EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
   ASSERT_TRUE(PressForReward("DoubleRewardBtn"));
+  Run(kCountUp);
   EXPECT_EQ(popup->headerCoin->text, std::to_string(Coins()));
   EXPECT_EQ(HomeScreen::Inst()->coinTxt->text, std::to_string(Coins()));
 }
@@ -553,11 +558,16 @@ TEST_P(RewardCounter, ShowsTheBalanceAfterTheAdvertPays) {
     ASSERT_TRUE(PlayToOutcome());
   }
   ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
+  Run(0.3f);  // the popup has come in
   int before = Coins();
   ASSERT_TRUE(Press(c.button));
   ASSERT_TRUE(RunUntil([&] { return Coins() > before; }, 10));
-  EXPECT_FALSE(world().FindObjectsOfType<CoinAnimController>().empty()) << "coins shower as it pays";
-  Run(0.5f);
+  // The coins shower once the advert is gone and the popup is back in view.
+  ASSERT_TRUE(RunUntil([&] {
+    Press("AdCloseBtn");
+    return !world().FindObjectsOfType<CoinAnimController>().empty();
+  }, 10)) << "no coin shower";
+  Run(kCountUp);
   ASSERT_NE(Counter(), nullptr);
   EXPECT_EQ(Counter()->text, std::to_string(Coins()));
 }
@@ -591,6 +601,7 @@ TEST_P(PopupCloses, InStepWithTheFreshGameplayScreen) {
     ASSERT_TRUE(PlayToOutcome());
   }
   ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
+  Run(0.3f);  // the popup has come in (a press during its first 0.16 s is lost: noted in docs/mutants.md)
   engine::Ref<engine::Node> old(GameManager::ActiveScreenObj.get());
   ASSERT_TRUE(Press(c.button));
   ASSERT_TRUE(RunUntil([&] { return !old && GameManager::ActiveScreenObj.get(); }, 6));
