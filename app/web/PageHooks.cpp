@@ -172,6 +172,9 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_show(int screen, int popup) {
     gm->Show_Screen(static_cast<game::Screens>(screen));
   }
   if (gm && popup > 0) gm->Show_Popup(static_cast<game::Popups>(popup), true);
+  // Made between frames, so the loop's rest knows nothing of it: the next
+  // animation frame runs the game (its start steps, the pop-in) at once.
+  if (screen >= 0 || popup > 0) g->restUntilMs = 0;
   auto* grid = game::GridManager::Inst();
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "{\"screen\":%d,\"popup\":%d,\"levelReady\":%s}",
