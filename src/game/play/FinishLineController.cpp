@@ -20,8 +20,10 @@ std::string ProgressText(int counted, int total) {
 }
 
 namespace {
-// A ball slower than this (units/s) for this long (s) has come to rest.
-constexpr float kRestSpeed = 0.05f;
+// A ball that stays within this distance (units) of one place for this long
+// (s) has come to rest. Where it lies on a pile it may jitter for ever, so its
+// speed never drops to nothing.
+constexpr float kRestDistance = 0.05f;
 constexpr double kRestSeconds = 0.5;
 }  // namespace
 
@@ -38,30 +40,36 @@ void FinishLineController::Update() {
   const double now = world()->time().time;
   const engine::Bounds finish = box->bounds(), rim = walls->bounds();
   std::vector<Resting> still;
+  bool allInMouth = true;
   for (auto& g : grid->allBalls) {
     GemController* ball = g.get();
     if (!ball || g.IsEnter() || ball->node()->destroyPending()) continue;
-    auto* rb = ball->rigidBody.get();
-    if (!rb || rb->velocity().SqrLength() > kRestSpeed * kRestSpeed) continue;
     auto* shape = ball->node()->GetComponent<engine::SphereCollider>();
     if (!shape) continue;
     const engine::Bounds b = shape->bounds();
     const engine::Vec3 c = b.center();
     const float r = (b.max.y - b.min.y) * 0.5f;
     // Between the walls, above the trigger, and dipping below the rim.
-    if (c.x < finish.min.x || c.x > finish.max.x || c.y <= finish.max.y || c.y - r >= rim.max.y) continue;
-    double since = now;
+    if (c.x < finish.min.x || c.x > finish.max.x || c.y <= finish.max.y || c.y - r >= rim.max.y) {
+      allInMouth = false;
+      continue;
+    }
+    Resting here{engine::Ref<engine::Node>(ball->node()), now, c};
     for (const Resting& r0 : _resting)
-      if (r0.ball.get() == ball->node()) since = r0.since;
-    still.push_back({engine::Ref<engine::Node>(ball->node()), since});
+      if (r0.ball.get() == ball->node() && (c - r0.at).SqrLength() <= kRestDistance * kRestDistance) here = r0;
+    if (now - here.since + 1e-9 < kRestSeconds) allInMouth = false;
+    still.push_back(here);
   }
   _resting = std::move(still);
-  for (const Resting& r : _resting) {
-    if (now - r.since + 1e-9 < kRestSeconds) continue;
+  // Only once every ball still to come lies there: then nothing else can
+  // move them, and the level would otherwise never end. Earlier, counting
+  // one (a counted ball turns light) would change how the pile plays on.
+  if (!allInMouth || _resting.empty()) return;
+  const std::vector<Resting> entering = _resting;
+  for (const Resting& r : entering) {
     engine::Node* n = r.ball.get();
     if (!n || n->destroyPending()) continue;
     if (auto* shape = n->GetComponent<engine::SphereCollider>()) OnTriggerEnter(*shape);
-    if (GamePlayScreen::IsComplete) break;
   }
 }
 

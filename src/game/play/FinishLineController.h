@@ -17,12 +17,14 @@ class FinishLineController final : public SingletonComponent<FinishLineControlle
   struct Resting {
     engine::Ref<engine::Node> ball;
     double since = 0;
+    engine::Vec3 at;  // where it lay then
   };
-  std::vector<Resting> _resting;  // balls still in the mouth, since when
+  std::vector<Resting> _resting;  // balls lying in the mouth, since when and where
 
   void OnTriggerEnter(engine::Collider& other) override;
-  /// A ball that comes to rest in the basket's mouth, above the trigger (on
-  /// top of a full basket), has entered too: it is judged as if it had.
+  /// Balls that come to rest in the basket's mouth, above the trigger (on top
+  /// of a full basket), have entered too once no other ball is still to come:
+  /// they are judged as if they had touched the trigger.
   void Update() override;
   std::string_view TypeName() const override { return "FinishLineController"; }
 };
