@@ -20,6 +20,16 @@ std::string ProgressText(int counted, int total) {
 }
 
 namespace {
+bool LevelEndPopupShown() {
+  switch (GameManager::ActivePopup) {
+    case Popups::LevelComplete:
+    case Popups::LevelUnBox:
+    case Popups::LevelFailed:
+    case Popups::ChallengeComp: return true;
+    default: return false;
+  }
+}
+
 // A ball that stays within this distance (units) of one place for this long
 // (s) has come to rest. Where it lies on a pile it may jitter for ever, so its
 // speed never drops to nothing.
@@ -77,7 +87,9 @@ void FinishLineController::OnTriggerEnter(engine::Collider& other) {
   engine::Node* n = other.node();
   auto* gm = GameManager::Inst();
   if (n->CompareTag("Bomb")) {
-    if (gm) {
+    // Under a level-end popup the level is over: blockers raised now would
+    // leave that popup's buttons dead with nothing to lower them.
+    if (gm && !LevelEndPopupShown()) {
       gm->Show_NoClick_World_Panel(true);
       gm->Show_NoClick_Panel(true);
     }

@@ -217,6 +217,22 @@ TEST_F(LevelOutcome, OnceTheOutcomeIsShownBallsAtRestSleepOnPinsAndInTheBasket) 
   EXPECT_EQ(physics.awakeCount(), 0u) << "the pin and the basket sleep too";
 }
 
+// A bomb that falls into the basket behind the failed popup (the level rolls
+// on under it) leaves the popup usable: nothing would lower the blockers again.
+TEST_F(LevelOutcome, ABombReachingTheBasketUnderTheFailedPopupLeavesItUsable) {
+  auto level = Open(FixtureJson("bomb_ball"));
+  level->gm().Invoke("Is_LevelFailed", 0.1f);
+  ASSERT_TRUE(level->RunUntil([] { return game::GameManager::ActivePopup == game::Popups::LevelFailed; }, 2));
+  level->Run(0.5f);
+  ASSERT_FALSE(level->gm().noClickPanel->activeSelf());
+  auto bombs = level->world().FindObjectsOfType<game::BombController>();
+  ASSERT_EQ(bombs.size(), 1u);
+  auto* finish = level->world().FindObjectOfType<game::FinishLineController>();
+  bombs[0]->node()->SetPosition(finish->node()->position());
+  level->Run(0.2f);
+  EXPECT_FALSE(level->gm().noClickPanel->activeSelf()) << "the failed popup's buttons stay usable";
+}
+
 TEST_F(LevelOutcome, ChallengeWinIsReportedAsAChallenge) {
   json record = FixtureJson("column");
   record["ChallengeOption"] = {{"ChallengeType", 0}, {"Value", 3}};
