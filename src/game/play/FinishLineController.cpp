@@ -59,8 +59,9 @@ void FinishLineController::Update() {
     const engine::Bounds b = shape->bounds();
     const engine::Vec3 c = b.center();
     const float r = (b.max.y - b.min.y) * 0.5f;
-    // Between the walls, above the trigger, and dipping below the rim.
-    if (c.x < finish.min.x || c.x > finish.max.x || c.y <= finish.max.y || c.y - r >= rim.max.y) {
+    // Over the basket (its walls included: a ball propped on a wall by the
+    // pile), above the trigger, and dipping below the rim or lying on it.
+    if (c.x < rim.min.x || c.x > rim.max.x || c.y <= finish.max.y || c.y - r >= rim.max.y + 0.25f * r) {
       allInMouth = false;
       continue;
     }

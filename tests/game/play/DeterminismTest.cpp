@@ -66,6 +66,20 @@ TEST_F(Determinism, ALevelOfALaterCyclePlaysAsItsFileDid) {
   EXPECT_EQ(a.pulled, b.pulled);
 }
 
+// A level whose last ball comes to rest propped on the basket's wall by the
+// pile (seed 57, pulls 1 s apart): it is in the basket, and the level ends.
+TEST_F(Determinism, ABallRestingOnTheBasketsWallByThePileCounts) {
+  assets.Basic(419, "rim_rest");
+  game::SimRequest r = Request(419);
+  r.solution = true;
+  r.seed = 57;
+  r.gap = 1.0f;
+  r.maxSeconds = 30;
+  game::SimResult result = game::Simulate(r);
+  EXPECT_EQ(result.outcome, "won");
+  EXPECT_EQ(result.counted, result.totalBalls);
+}
+
 TEST_F(Determinism, SameRequestAndSeedGiveTheSameLine) {
   struct Case {
     int level;
