@@ -200,9 +200,9 @@ async function playLevelOne(page) {
   await shot(page, 'phone-level-2');
 }
 
-async function walk(browser, url, spec) {
+async function walk(browser, url, setup) {
   const context = await browser.newContext({
-    viewport: spec.viewport, deviceScaleFactor: spec.deviceScaleFactor, isMobile: spec.isMobile, hasTouch: true,
+    viewport: setup.viewport, deviceScaleFactor: setup.deviceScaleFactor, isMobile: setup.isMobile, hasTouch: true,
   });
   try {
     // Links the buttons open (store page, privacy page) come as new tabs: closed, so the game's page stays in front.
@@ -221,42 +221,42 @@ async function walk(browser, url, spec) {
     }
     await page.waitForTimeout(1500);  // the daily reward opens 1 s after the home screen
     await dismissAdvert(page, 'start');
-    if (spec.play) {
+    if (setup.play) {
       const t0 = Date.now();
       await playLevelOne(page);
-      log(`${spec.name}: level 1 into level 2 by touch (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      log(`${setup.name}: level 1 into level 2 by touch (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
     }
     for (const state of STATES) {
       const t0 = Date.now(), n0 = tapsOn.get(page) || 0;
       const offered = await open(page, state);
-      const pic = await shot(page, `${spec.name}-${state.name}`);
-      checkBars(pic, page, `${spec.name} ${state.name}`);
+      const pic = await shot(page, `${setup.name}-${state.name}`);
+      checkBars(pic, page, `${setup.name} ${state.name}`);
       const order = offered.map((b) => b.name).sort((a, b) => state.buttons.indexOf(a) - state.buttons.indexOf(b));
       for (const [i, name] of order.entries()) {
         if (state.name === 'exit' && name === 'YesBtn') continue;
         // Shown afresh when the tap before moved on.
         let now = i === 0 ? offered : await settled(page);
         if (!sameButtons(now, offered) || (await advertComing(page))) now = await open(page, state);
-        await tap(page, `${spec.name} ${state.name}`, now.find((b) => b.name === name), () => open(page, state));
+        await tap(page, `${setup.name} ${state.name}`, now.find((b) => b.name === name), () => open(page, state));
       }
-      log(`${spec.name} ${state.name}: ${(tapsOn.get(page) || 0) - n0} taps landed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+      log(`${setup.name} ${state.name}: ${(tapsOn.get(page) || 0) - n0} taps landed (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
     }
     // The advert's ✕: the interstitials after the level-end buttons were
     // closed by it; when none came, the shop's advert is watched to its end.
     if (!tapped.has('AdCloseBtn')) {
       const shop = await open(page, STATES.find((s) => s.name === 'shop'));
-      await tap(page, `${spec.name} shop`, shop.find((b) => b.name === 'WatchAdBtn'));
+      await tap(page, `${setup.name} shop`, shop.find((b) => b.name === 'WatchAdBtn'));
       const close = await waitFor(page, 'the advert\'s close control',
         () => window.drovix.buttons().find((b) => b.name === 'AdCloseBtn') || null, null, 15000);
-      await shot(page, `${spec.name}-advert`);
-      await tap(page, `${spec.name} advert`, close);
+      await shot(page, `${setup.name}-advert`);
+      await tap(page, `${setup.name} advert`, close);
       await waitFor(page, 'the advert gone', () => !window.drovix.uiRect('AdFullScreen'), null, 5000);
     }
     for (const name of ['AdCloseBtn', 'AdSkipBtn'])
-      if (!tapped.has(name)) fail(`${spec.name}: no tap reached the advert's ${name}`);
+      if (!tapped.has(name)) fail(`${setup.name}: no tap reached the advert's ${name}`);
     // YES on the quit question stops the game.
     const exit = await open(page, STATES[STATES.length - 1]);
-    await tap(page, `${spec.name} exit`, exit.find((b) => b.name === 'YesBtn'));
+    await tap(page, `${setup.name} exit`, exit.find((b) => b.name === 'YesBtn'));
     await waitFor(page, 'the closed message', () => window.drovixClosed === true, null, 5000);
   } finally {
     await context.close().catch(() => {});
@@ -276,9 +276,9 @@ async function main() {
   const t0 = Date.now();
   try {
     // Side by side: the phone page waits mostly on the browser drawing its large canvas.
-    await Promise.all(PAGES.map(async (spec) => {
-      await walk(browser, url, spec);
-      log(`${spec.name} ${spec.viewport.width}x${spec.viewport.height}@${spec.deviceScaleFactor}: every tap landed`);
+    await Promise.all(PAGES.map(async (setup) => {
+      await walk(browser, url, setup);
+      log(`${setup.name} ${setup.viewport.width}x${setup.viewport.height}@${setup.deviceScaleFactor}: every tap landed`);
     }));
   } finally {
     await browser.close().catch(() => {});
