@@ -1,6 +1,7 @@
 // levelgen: builds, solves and writes the level set; also tries one archetype
 // and traces one file, for people tuning the designs.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "OrderShare.h"
 #include "Picture.h"
 #include "Probe.h"
+#include "ReportCommand.h"
 #include "Solver.h"
 #include "platform/Log.h"
 #include "Workspace.h"
@@ -121,6 +123,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> orderFiles;
   orders->add_option("files", orderFiles)->required();
 
+  levelgen::ReportOptions report;
+  auto* reportCmd = app.add_subcommand("report", "Play the level files and write the set's figures into docs/levels.md");
+  report.doc = (std::filesystem::path(LEVELGEN_DEFAULT_ASSETS).parent_path() / "docs" / "levels.md").string();
+  report.chart = (std::filesystem::path(report.doc).parent_path() / "levels-curve.png").string();
+  reportCmd->add_option("--jobs", report.jobs, "Worker processes")->check(CLI::Range(1, 64));
+  reportCmd->add_option("--doc", report.doc, "The page whose generated section is written");
+  reportCmd->add_option("--chart", report.chart, "The chart PNG the section shows");
+
   auto* tryCmd = app.add_subcommand("try", "Build one archetype candidate, judge it and draw it");
   std::string arch, png;
   int level = 20, attempt = 0;
@@ -181,6 +191,10 @@ int main(int argc, char** argv) {
     return levelgen::DrawSheet(levels, columns, png) ? 0 : 1;
   }
   if (orders->parsed()) return OrdersCommand(assets, orderFiles);
+  if (reportCmd->parsed()) {
+    report.assets = assets;
+    return levelgen::RunReport(report);
+  }
   if (lab->parsed()) return levelgen::RunLab(assets, which, radius, count, png);
   if (generate->parsed()) {
     if (gen.out.empty()) gen.out = assets;
