@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 
 #include "DocSection.h"
@@ -76,18 +75,18 @@ int RunReport(const ReportOptions& o) {
     shapes.push_back(game::pieces::Describe(parsed.data));
   }
 
-  // Each worker plays its levels in a private asset folder, as the generator does.
+  // Each level is played in a private asset folder of its own: a worker ends
+  // by _exit, so a folder kept for the worker's life would be left behind.
   const bool tty = isatty(STDERR_FILENO) == 1;
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<Workspace> ws;
   std::size_t done = 0;
   int failed = 0;
   platform::RunPool(
       o.jobs, records.size(),
       [&](std::size_t i) {
-        if (!ws) ws = std::make_unique<Workspace>(o.assets);
+        Workspace ws(o.assets);
         LevelFacts f = facts[i];
-        MeasurePlay(records[i], f, *ws);
+        MeasurePlay(records[i], f, ws);
         return EncodePlay(f);
       },
       [&](std::size_t i, const std::string& answer) {
