@@ -9,7 +9,11 @@
 #include "platform/ImageCache.h"
 #include "platform/Log.h"
 
-#ifndef __EMSCRIPTEN__
+// The browser build, and programs that link the front end in (benchmarks),
+// take the tables straight; the drovix command loads its modules.
+#if defined(__EMSCRIPTEN__) || defined(DROVIX_LINKED_MODULES)
+#define DROVIX_MODULES_LINKED 1
+#else
 #include <dlfcn.h>
 #endif
 
@@ -17,11 +21,14 @@ namespace app {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// Everything is linked into the page: the tables are at hand.
+#ifdef DROVIX_MODULES_LINKED
 const FrontendParts* LoadFrontend() { return drovix_frontend_parts(); }
 const AudioParts* LoadAudio() { return drovix_audio_parts(); }
-const NetParts* LoadNet() { return nullptr; }
+#ifdef __EMSCRIPTEN__
+const NetParts* LoadNet() { return nullptr; }  // no libcurl in the browser
+#else
+const NetParts* LoadNet() { return drovix_net_parts(); }
+#endif
 #else
 // Beside the executable, unless DROVIX_MODULE_DIR names another folder.
 std::string ModuleDir() {
