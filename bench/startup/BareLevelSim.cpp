@@ -91,10 +91,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       at.setIdentity();
       at.setOrigin(P(points[i]));
-      w.Add(new btSphereShape(0.5f), at, Motion::Static);
+      // The game's wall pieces are unit shapes scaled by 1.2.
+      w.Add(new btSphereShape(0.6f), at, Motion::Static);
       if (i + 1 < points.size()) {
         const btVector3 a = P(points[i]), b = P(points[i + 1]);
-        w.Add(new btBoxShape({a.distance(b) * 0.5f, 0.5f, 0.5f}), Segment(a, b), Motion::Static);
+        w.Add(new btBoxShape({a.distance(b) * 0.5f, 0.6f, 0.6f}), Segment(a, b), Motion::Static);
       }
     }
   }
