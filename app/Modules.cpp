@@ -41,9 +41,9 @@ std::string ModuleDir() {
 // The module stays loaded for the rest of the process: its code and statics
 // are in use until exit.
 template <class Parts>
-const Parts* Load(const char* subsystem, const char* file, const char* entry) {
+const Parts* Load(const char* subsystem, const char* file, const char* entry, int scope = RTLD_LOCAL) {
   const std::string path = ModuleDir() + "/" + file;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | scope);
   if (!handle) {
     const char* why = dlerror();
     platform::LogWarning(subsystem, std::string("cannot load ") + file + ": " + (why ? why : "unknown error"));
@@ -58,10 +58,15 @@ const Parts* Load(const char* subsystem, const char* file, const char* entry) {
   return get();
 }
 
+// Global: the audio module uses the front end's helpers (WarnOnce), so it is
+// loaded after the front end and takes them from it.
 const FrontendParts* LoadFrontend() {
-  return Load<FrontendParts>("FRONTEND", "drovix-frontend.so", "drovix_frontend_parts");
+  return Load<FrontendParts>("FRONTEND", "drovix-frontend.so", "drovix_frontend_parts", RTLD_GLOBAL);
 }
-const AudioParts* LoadAudio() { return Load<AudioParts>("AUDIO", "drovix-audio.so", "drovix_audio_parts"); }
+const AudioParts* LoadAudio() {
+  if (!Frontend()) return nullptr;
+  return Load<AudioParts>("AUDIO", "drovix-audio.so", "drovix_audio_parts");
+}
 const NetParts* LoadNet() { return Load<NetParts>("HTTP", "drovix-net.so", "drovix_net_parts"); }
 #endif
 

@@ -38,7 +38,7 @@ Runner AddSimOptions(CLI::App* cmd) {
   auto mode = std::make_shared<std::string>("basic");
   auto pulls = std::make_shared<std::string>();
   auto multiplayer = std::make_shared<int>(-1);
-  cmd->add_option("--level", req->level, "Level number (basic, from 1) or challenge number (from 0)")
+  cmd->add_option("--level", req->level, "Level number (basic, from 1) or challenge number (from 0); required unless --batch")
       ->check(CLI::Range(0, game::keys::kMaxLevelNumber));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   cmd->add_option("--multiplayer", *multiplayer,

@@ -59,8 +59,17 @@ grep -q "cannot load drovix-frontend.so" <<<"$err" || fail "render without the f
 DROVIX_MODULE_DIR="$scratch/none" "$drovix" sim --level 1 --solution --seed 1 > /dev/null 2>&1 \
   || fail "sim needs a module"
 
-# The front end without the mixer: a window plays, silent, and says so.
 if [ -n "${DISPLAY:-}" ]; then
+  # A window with every module: the mixer plays its sound.
+  LD_DEBUG=libs "$drovix" play --seconds 1 --seed 1 --renderer software --data-dir "$scratch/s" \
+    > /dev/null 2> "$scratch/window.err"
+  code=$?
+  [ $code -eq 0 ] || fail "play in a window exited $code"
+  grep -q "calling init: .*drovix-audio.so" "$scratch/window.err" || fail "play in a window did not load the mixer module"
+  grep -q "calling init: .*libSDL2_mixer" "$scratch/window.err" || fail "play in a window did not start SDL2_mixer"
+  grep -E "AUDIO|running headless" "$scratch/window.err" && fail "play in a window lost its sound or its window"
+
+  # The front end without the mixer: a window plays, silent, and says so.
   mkdir -p "$scratch/frontonly"
   ln -s "$(cd "$modules" && pwd)/drovix-frontend.so" "$scratch/frontonly/"
   err="$(DROVIX_MODULE_DIR="$scratch/frontonly" "$drovix" play --seconds 1 --seed 1 --renderer software \
