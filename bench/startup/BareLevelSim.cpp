@@ -1,8 +1,9 @@
 // The physics of `drovix sim --level N --solution` with nothing else: the
 // level file's bodies built straight in Bullet (walls and their round joints,
 // pins with their tap handles, balls, the basket with its two triggers, the
-// catcher below) and stepped at the game's fixed step, the pulled pins slid
-// out and removed. Compared as a whole process with the game's own run, it
+// catcher below) and stepped at the game's fixed step; a pulled pin loses its
+// handle, becomes a dynamic trigger pushed along its length without gravity,
+// and goes a second later, as the game's does. Compared as a whole process with the game's own run, it
 // says what the game adds to a simulation (docs/startup.md).
 // Usage: bare_level_sim LEVEL.json [STEPS] [PULL_STEP]
 #include <btBulletDynamicsCommon.h>
@@ -37,7 +38,8 @@ struct World {
 
   World() { world.setGravity({0, -40, 0}); }
   ~World() {
-    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& b : bodies)
+      if (b->isInWorld()) world.removeRigidBody(b.get());
   }
   enum class Motion { Static, Kinematic, Dynamic };
   btRigidBody* Add(btCollisionShape* shape, const btTransform& at, Motion motion, bool trigger = false) {
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  struct Pin { btRigidBody* body; btRigidBody* handle; btVector3 out; };
+  struct Pin { btRigidBody* body; btRigidBody* handle; btVector3 push; };
   std::vector<Pin> pins;
   for (const auto& stick : level.value("Sticks", nlohmann::json::array())) {
     const btVector3 a = P(stick["Points"][0]), b = P(stick["Points"][1]);
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
     at.setIdentity();
     at.setOrigin(b);
     btRigidBody* handle = w.Add(new btBoxShape({1.04f, 1.04f, 0.65f}), at, Motion::Kinematic, true);
-    pins.push_back({body, handle, (b - a).normalized()});
+    // The game's push: (b - a) * 450 as a force for one step on a unit mass.
+    pins.push_back({body, handle, (b - a) * 450.0f / 50.0f});
   }
   for (const auto& ball : level.value("Balls", nlohmann::json::array())) {
     at.setIdentity();
@@ -142,21 +145,23 @@ int main(int argc, char** argv) {
 
   constexpr btScalar kStep = 1.0f / 50;
   for (int step = 0; step < steps; ++step) {
-    // A pulled pin slides out along its length for a second, then goes.
-    if (step >= pullStep && step < pullStep + 50)
+    if (step == pullStep)
       for (const Pin& pin : pins) {
-        btTransform t = pin.body->getWorldTransform();
-        t.setOrigin(t.getOrigin() + pin.out * 0.4f);
-        pin.body->getMotionState()->setWorldTransform(t);
-        btTransform h = pin.handle->getWorldTransform();
-        h.setOrigin(h.getOrigin() + pin.out * 0.4f);
-        pin.handle->getMotionState()->setWorldTransform(h);
+        w.world.removeRigidBody(pin.handle);
+        w.world.removeRigidBody(pin.body);
+        btVector3 inertia;
+        pin.body->getCollisionShape()->calculateLocalInertia(1, inertia);
+        pin.body->setMassProps(1, inertia);
+        pin.body->setCollisionFlags((pin.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        pin.body->setActivationState(ACTIVE_TAG);
+        w.world.addRigidBody(pin.body);
+        pin.body->setGravity({0, 0, 0});
+        pin.body->setLinearFactor({1, 1, 0});
+        pin.body->setLinearVelocity(pin.push);
       }
     if (step == pullStep + 50)
-      for (const Pin& pin : pins) {
-        w.world.removeRigidBody(pin.body);
-        w.world.removeRigidBody(pin.handle);
-      }
+      for (const Pin& pin : pins) w.world.removeRigidBody(pin.body);
     w.world.stepSimulation(kStep, 0, kStep);
   }
   int below = 0;
