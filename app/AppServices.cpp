@@ -7,9 +7,14 @@
 #include "OptionChecks.h"
 #include "engine/Random.h"
 #include "engine/TextAssets.h"
+#include "platform/Log.h"
+
+#ifdef __EMSCRIPTEN__
 #include "frontend/SdlImageDecoder.h"
 #include "frontend/SpriteStore.h"
-#include "platform/Log.h"
+#else
+#include "Modules.h"
+#endif
 
 namespace app {
 
@@ -27,6 +32,8 @@ void ApplyAssetsAndSeed(const CommonOptions& o) {
   engine::SharedRandom().Seed(seed);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page links the front end in: pictures are checked and drawn at once.
 std::unique_ptr<platform::ImageDecoder> MakeImageDecoder() { return std::make_unique<frontend::SdlImageDecoder>(); }
 
 std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, platform::HttpClient& http,
@@ -34,6 +41,20 @@ std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, 
   frontend::SetDefaultSpriteResolver(frontend::DownloadSpriteResolver(dataDir));
   return platform::MakeDiskImageCache(dataDir, http, decoder);
 }
+
+std::unique_ptr<platform::HttpClient> MakeNetwork() { return platform::MakeNetworkHttpClient(); }
+#else
+// The front end and libcurl are modules, loaded by the first picture or
+// request (most runs make none); whoever draws sets the sprite source.
+std::unique_ptr<platform::ImageDecoder> MakeImageDecoder() { return MakeLazyImageDecoder(); }
+
+std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, platform::HttpClient& http,
+                                                    platform::ImageDecoder& decoder) {
+  return platform::MakeDiskImageCache(dataDir, http, decoder);
+}
+
+std::unique_ptr<platform::HttpClient> MakeNetwork() { return MakeNetworkClient(); }
+#endif
 
 bool AppServices::Start(const CommonOptions& o) {
   if (!CheckAssetsFolder(o, "play")) return false;
@@ -56,7 +77,7 @@ bool AppServices::Start(const CommonOptions& o) {
   settings_ = std::make_unique<platform::Settings>(loaded ? std::move(*loaded) : platform::Settings{});
   reachability_ = std::make_unique<platform::FixedReachability>(!o.offline);
 
-  http_ = o.offline ? std::make_unique<platform::OfflineHttpClient>() : platform::MakeNetworkHttpClient();
+  http_ = o.offline ? std::make_unique<platform::OfflineHttpClient>() : MakeNetwork();
   decoder_ = MakeImageDecoder();
   images_ = MakeIconCache(dataDir_, *http_, *decoder_);
   notifications_ = std::make_unique<platform::StoreNotificationService>(store_.get());

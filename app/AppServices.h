@@ -44,10 +44,15 @@ class AppServices {
 };
 
 /// The icon cache of pictures and windows: files under dataDir, checked by the
-/// SDL decoder, drawn through download sprite keys.
+/// decoder. In the browser it also draws download sprites from dataDir; on the
+/// desktop the front end's drawDownloadsFrom does (app/Modules.h).
 std::unique_ptr<platform::ImageCache> MakeIconCache(const std::string& dataDir, platform::HttpClient& http,
                                                     platform::ImageDecoder& decoder);
+/// SDL2_image's picture check (on the desktop, loaded at the first picture).
 std::unique_ptr<platform::ImageDecoder> MakeImageDecoder();
+/// The network client: libcurl's (on the desktop, loaded at the first request);
+/// the offline stand-in in the browser.
+std::unique_ptr<platform::HttpClient> MakeNetwork();
 
 /// The data folder the options name.
 std::string ResolveDataDir(const std::string& option);

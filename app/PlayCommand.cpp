@@ -4,13 +4,9 @@
 
 #include "AdsOption.h"
 #include "Commands.h"
-#include "WindowServices.h"
+#include "Modules.h"
 #include "OptionChecks.h"
 #include "engine/Audio.h"
-#include "engine/ui/Widgets.h"
-#include "frontend/DesktopShell.h"
-#include "frontend/SdlAudioDevice.h"
-#include "frontend/TtfTextMetrics.h"
 #include "game/scene/GameRuntime.h"
 #include "platform/Log.h"
 
@@ -50,24 +46,24 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
     auto adverts = ads->Install(adSeed);
     if (!adverts) return 2;
     if (!*headless) {
-      frontend::DesktopShell shell;
-      std::string error;
-      frontend::ShellOptions shellOptions;
-      shellOptions.renderer = frontend::ParseRendererMode(*renderer).value_or(frontend::RendererMode::Auto);
-      if (shell.Open(shellOptions, &error)) {
-        WindowServices windowServices(shell);
-        engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
-        engine::SetAudioDevice(std::make_shared<frontend::SdlAudioDevice>());
+      std::string error = "the front end is not there";
+      WindowPlay window;
+      window.renderer = *renderer;
+      window.seconds = *seconds > 0 ? *seconds : 0;
+      window.screenshot = *screenshot;
+      window.opened = [&] {
+        // Without the mixer the game plays silent: the engine's simulated device counts time.
+        engine::SetAudioDevice(OpenMixerAudio());
         adverts->SetPlayerPresent(true);
-        {
-          game::GameRuntime runtime;
-          shell.Run(runtime.world(), nullptr, *seconds > 0 ? *seconds : 0);
-          if (!screenshot->empty() && !shell.SaveLastFrame(runtime.world(), *screenshot, &error))
-            std::cerr << "drovix: cannot save the screenshot: " << error << "\n";
-          runtime.world().Quit();
+      };
+      const FrontendParts* frontend = Frontend();
+      if (frontend) {
+        // Icons the feed downloads are drawn from the data folder's cache.
+        frontend->drawDownloadsFrom(services.dataDir());
+        if (frontend->playInWindow(window, &error)) {
+          engine::SetAudioDevice(nullptr);
+          return services.CheckSaved("play") ? 0 : 1;
         }
-        engine::SetAudioDevice(nullptr);
-        return services.CheckSaved("play") ? 0 : 1;
       }
       std::cerr << "drovix: no window (" << error << "); running headless\n";
     }

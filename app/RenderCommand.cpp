@@ -6,13 +6,12 @@
 
 #include "AdScreenPictures.h"
 #include "Commands.h"
+#include "Modules.h"
 #include "OptionChecks.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
-#include "frontend/Offscreen.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/LossReason.h"
-#include "frontend/TtfTextMetrics.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/KeyRanges.h"
 #include "game/level/LevelSelect.h"
@@ -97,14 +96,19 @@ Runner AddRenderCommand(CLI::App& root) {
       }
     }
     if (!CheckAssetsFolder(*options, "render")) return 1;
+    const FrontendParts* frontend = Frontend();
+    if (!frontend) {
+      std::cerr << "drovix render: pictures need the front end (drovix-frontend.so), which could not be loaded\n";
+      return 1;
+    }
     if (options->seed < 0) options->seed = 1;
     ApplyAssetsAndSeed(*options);
     // Layout with the real font, so labels are sized as they are drawn.
-    engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
+    engine::SetTextMetrics(frontend->textMetrics());
 
     // Pictures never reach the network; cached icons are drawn from the data folder.
     platform::OfflineHttpClient offline;
-    auto decoder = MakeImageDecoder();
+    auto decoder = frontend->imageDecoder();
     std::unique_ptr<platform::ImageCache> icons;
     // Nor do they reschedule the player's reminders (their clock is fixed).
     auto scratch = platform::MakeMemoryStore();
@@ -114,6 +118,7 @@ Runner AddRenderCommand(CLI::App& root) {
     services.notifications = &reminders;
     if (!options->dataDir.empty()) {
       icons = MakeIconCache(options->dataDir, offline, *decoder);
+      frontend->drawDownloadsFrom(options->dataDir);
       services.images = icons.get();
     }
     platform::ScopedServices scope(services);
@@ -165,7 +170,7 @@ Runner AddRenderCommand(CLI::App& root) {
     if (adPicture) adPicture->Show(world, *screen);
     if (adverts && *screen != "launch") RaiseBanner(*adverts);
     std::string error;
-    if (!frontend::RenderWorldToPng(world, w, h, *out, &error)) {
+    if (!frontend->renderWorldToPng(world, w, h, *out, &error)) {
       std::cerr << "drovix render: " << error << "\n";
       return 1;
     }

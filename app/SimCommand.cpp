@@ -5,6 +5,7 @@
 
 #include "AdsOption.h"
 #include "Commands.h"
+#include "SimBatch.h"
 #include "game/flow/KeyRanges.h"
 #include "game/level/LevelSelect.h"
 #include "OptionChecks.h"
@@ -31,15 +32,13 @@ bool ParseIds(const std::string& text, std::vector<int>& out) {
 }
 }  // namespace
 
-Runner AddSimCommand(CLI::App& root) {
-  auto* cmd = root.add_subcommand("sim", "Play one level headless and print the outcome as one JSON line");
+Runner AddSimOptions(CLI::App* cmd) {
   auto req = std::make_shared<game::SimRequest>();
   auto options = std::make_shared<CommonOptions>();
   auto mode = std::make_shared<std::string>("basic");
   auto pulls = std::make_shared<std::string>();
   auto multiplayer = std::make_shared<int>(-1);
-  cmd->add_option("--level", req->level, "Level number (basic, from 1) or challenge number (from 0)")
-      ->required()
+  cmd->add_option("--level", req->level, "Level number (basic, from 1) or challenge number (from 0); required unless --batch")
       ->check(CLI::Range(0, game::keys::kMaxLevelNumber));
   cmd->add_option("--mode", *mode, "basic or challenge")->check(CLI::IsMember({"basic", "challenge"}));
   cmd->add_option("--multiplayer", *multiplayer,
@@ -59,7 +58,13 @@ Runner AddSimCommand(CLI::App& root) {
   cmd->add_option("--sweep-run", *sweepRun, "Seed, pace and frame times of this run of `levels validate` (0 first)")
       ->check(CLI::Range(0, static_cast<int>(game::HintSweep().size()) - 1));
 
+  auto* levelOpt = cmd->get_option("--level");
   return [=]() -> int {
+    // Not required by the parser: `sim --batch` takes its levels from its lines.
+    if (levelOpt->count() == 0) {
+      std::cerr << "drovix sim: --level is required\n";
+      return 2;
+    }
     if (!pulls->empty() && !ParseIds(*pulls, req->pulls)) {
       std::cerr << "drovix sim: --pulls takes pin ids like 1,2,3\n";
       return 2;
@@ -87,6 +92,24 @@ Runner AddSimCommand(CLI::App& root) {
     game::SimResult r = game::Simulate(*req);
     std::cout << game::ToJson(r) << std::endl;
     return 0;
+  };
+}
+
+Runner AddSimCommand(CLI::App& root) {
+  auto* cmd = root.add_subcommand("sim", "Play one level headless and print the outcome as one JSON line");
+  Runner single = AddSimOptions(cmd);
+  auto batch = std::make_shared<std::string>();
+  auto* batchOpt = cmd->add_option("--batch", *batch,
+                                   "One run per line of FILE (- for standard input): sim's arguments or a JSON "
+                                   "object of them; one JSON line out per run");
+  return [=]() -> int {
+    if (batchOpt->count() == 0) return single();
+    for (const CLI::Option* o : cmd->get_options())
+      if (o != batchOpt && o->count() > 0) {
+        std::cerr << "drovix sim: --batch takes every option from its lines; " << o->get_name() << " was given too\n";
+        return 2;
+      }
+    return RunSimBatch(*batch, [](CLI::App& line) { return AddSimOptions(&line); });
   };
 }
 

@@ -17,6 +17,7 @@
 
 #include "AdsOption.h"
 #include "AppServices.h"
+#include "Modules.h"
 #include "WindowServices.h"
 #include "engine/Audio.h"
 #include "engine/World.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
   options.seed = 7;
   app::AppServices services;
   if (!services.Start(options)) return 1;
+  // As play does: icons are drawn from the data folder's cache.
+  if (const app::FrontendParts* parts = app::Frontend()) parts->drawDownloadsFrom(services.dataDir());
   app::InstalledAds adverts(*platform::ads::AdScript::FromMode("fill"), 7);
   frontend::DesktopShell shell;
   frontend::ShellOptions shellOptions;

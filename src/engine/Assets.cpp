@@ -54,7 +54,9 @@ std::vector<std::string> FindLabelled(const std::string& label) {
   fs::path root(AssetRoot());
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    fs::path rel = fs::relative(it->path(), root, ec);
+    // Lexical: the iterator names paths under root, and resolving links could
+    // name a file outside it (which ReadAssetFile refuses).
+    fs::path rel = it->path().lexically_relative(root);
     std::string first = rel.empty() ? "" : rel.begin()->string();
     if (it->is_directory() && (first == "Level_Data" || first == "BonusLevel_Data")) {
       it.disable_recursion_pending();

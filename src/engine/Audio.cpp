@@ -27,7 +27,12 @@ std::uint16_t Le16(const char* p) {
 }
 }  // namespace
 
-float WavLengthSeconds(const std::string& b) {
+// Enough for the RIFF header, a format chunk and the usual small chunks before the samples.
+constexpr std::size_t kWavHeadBytes = 4096;
+
+float WavLengthSeconds(const std::string& b) { return WavLengthSeconds(b, b.size()); }
+
+float WavLengthSeconds(const std::string& b, std::uint64_t fileSize) {
   if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return -1;
   std::uint32_t byteRate = 0;
   std::size_t pos = 12;
@@ -39,7 +44,7 @@ float WavLengthSeconds(const std::string& b) {
       byteRate = Le32(b.data() + pos + 8 + 8);
     } else if (id == "data") {
       if (byteRate == 0) return -1;
-      std::uint64_t avail = b.size() - (pos + 8);
+      const std::uint64_t avail = fileSize > pos + 8 ? fileSize - (pos + 8) : 0;
       return static_cast<float>(std::min<std::uint64_t>(size, avail)) / static_cast<float>(byteRate);
     }
     pos += 8 + size + (size & 1);
@@ -49,8 +54,15 @@ float WavLengthSeconds(const std::string& b) {
 
 AudioClip SimulatedAudioDevice::Load(const std::string& assetPath) {
   if (auto it = clips_.find(assetPath); it != clips_.end()) return it->second;
-  auto bytes = ReadAssetFile(assetPath, platform::kMaxClipBytes);
-  float len = bytes ? WavLengthSeconds(*bytes) : -1;
+  // The length is in the header: the samples are not needed to count time.
+  std::uint64_t size = 0;
+  auto head = ReadAssetHead(assetPath, platform::kMaxClipBytes, kWavHeadBytes, &size);
+  float len = head ? WavLengthSeconds(*head, size) : -1;
+  if (len < 0 && head && head->size() < size) {
+    // Chunks before the samples longer than the head: read it all.
+    auto bytes = ReadAssetFile(assetPath, platform::kMaxClipBytes);
+    len = bytes ? WavLengthSeconds(*bytes) : -1;
+  }
   if (len < 0) {
     platform::LogWarning("AUDIO", "cannot load clip " + assetPath);
     return {};

@@ -64,6 +64,9 @@ class SimulatedAudioDevice final : public AudioDevice {
 
 /// Reads the length in seconds of a PCM WAV file; negative when it is not one.
 float WavLengthSeconds(const std::string& bytes);
+/// The same from the file's first bytes and its whole size; negative also when
+/// the data chunk's header lies past head.
+float WavLengthSeconds(const std::string& head, std::uint64_t fileSize);
 
 void SetAudioDevice(std::shared_ptr<AudioDevice> device);
 AudioDevice& GetAudioDevice();

@@ -53,6 +53,17 @@ bool TextAssetExists(std::string_view path) {
   return file && std::filesystem::is_regular_file(*file, ec);
 }
 
+std::optional<std::string> ReadAssetHead(std::string_view relativePath, std::size_t maxBytes, std::size_t headBytes,
+                                         std::uint64_t* size) {
+  if (!IsSafeRelative(relativePath)) return std::nullopt;
+  const std::string file = Root() + "/" + std::string(relativePath);
+  std::string error;
+  auto head = platform::ReadFileHead(file, maxBytes, headBytes, size, &error);
+  std::error_code ec;
+  if (!head && std::filesystem::exists(file, ec)) platform::LogWarning("ASSETS", "cannot read " + error);
+  return head;
+}
+
 std::optional<std::string> ReadAssetFile(std::string_view relativePath, std::size_t maxBytes) {
   if (!IsSafeRelative(relativePath)) return std::nullopt;
   return ReadWhole(Root() + "/" + std::string(relativePath), maxBytes);

@@ -2,6 +2,7 @@
 // Text assets packed with the app, read by path without extension:
 // "Level_Data/GeneratedLevel_37" -> <root>/Level_Data/GeneratedLevel_37.json.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,9 @@ bool TextAssetExists(std::string_view path);
 /// as LoadTextAsset refuses one past maxBytes.
 std::optional<std::string> ReadAssetFile(std::string_view relativePath,
                                          std::size_t maxBytes = platform::kMaxTextAssetBytes);
+/// The first headBytes of such a file, refused as ReadAssetFile refuses it;
+/// its size in *size.
+std::optional<std::string> ReadAssetHead(std::string_view relativePath, std::size_t maxBytes, std::size_t headBytes,
+                                         std::uint64_t* size);
 
 }  // namespace engine

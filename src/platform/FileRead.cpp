@@ -33,6 +33,31 @@ class Fd {
 
 }  // namespace
 
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t maxBytes, std::size_t headBytes,
+                                        std::uint64_t* size, std::string* error) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return Fail(error, path + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Fail(error, path + ": " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return Fail(error, path + ": not a regular file");
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    return Fail(error, path + ": larger than " + std::to_string(maxBytes) + " bytes");
+  std::string head(std::min<std::size_t>(headBytes, static_cast<std::size_t>(st.st_size)), '\0');
+  std::size_t used = 0;
+  while (used < head.size()) {
+    const ssize_t n = ::read(fd.get(), head.data() + used, head.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(error, path + ": " + std::strerror(errno));
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  head.resize(used);
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  return head;
+}
+
 std::optional<std::string> ReadFileBounded(const std::string& path, std::size_t maxBytes, std::string* error) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -4,6 +4,7 @@
 // through here, so a named pipe, a device or a huge file is refused at once
 // instead of hanging the reader or eating memory.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,5 +24,12 @@ inline constexpr std::size_t kMaxScriptBytes = 1u << 20;     // --ads FILE
 /// read is refused too.
 std::optional<std::string> ReadFileBounded(const std::string& path, std::size_t maxBytes,
                                            std::string* error = nullptr);
+
+/// The first headBytes of path (fewer when the file is shorter), refused as
+/// ReadFileBounded refuses: not a regular file, or larger than maxBytes. The
+/// file's size goes to *size. For files whose head says what is needed (a
+/// clip's length) without reading the rest.
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t maxBytes, std::size_t headBytes,
+                                        std::uint64_t* size, std::string* error = nullptr);
 
 }  // namespace platform

@@ -59,8 +59,7 @@ json ChannelJson(const NotificationChannel& c) {
           {"lockScreenVisibility", static_cast<int>(c.lockScreenVisibility)}};
 }
 
-json ReadArray(KeyValueStore& store, const char* key) {
-  const std::string text = ReadString(store, key, "");
+json ParseArray(const std::string& text, const char* key) {
   if (text.empty()) return json::array();
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) {
@@ -70,17 +69,24 @@ json ReadArray(KeyValueStore& store, const char* key) {
   return doc;
 }
 
+json ReadArray(KeyValueStore& store, const char* key) { return ParseArray(ReadString(store, key, ""), key); }
+
 }  // namespace
 
 KeyValueStore& StoreNotificationService::Store() { return store_ ? *store_ : *Get().store; }
 
 std::vector<ScheduledNotification> StoreNotificationService::Scheduled() {
+  std::string text = ReadString(Store(), kScheduledKey, "");
+  if (hasParsed_ && text == parsedText_) return parsed_;
   std::vector<ScheduledNotification> out;
-  for (const json& j : ReadArray(Store(), kScheduledKey))
+  for (const json& j : ParseArray(text, kScheduledKey))
     if (auto s = FromJson(j)) out.push_back(std::move(*s));
   std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
     return ToSerialSeconds(a.notification.fireTime) < ToSerialSeconds(b.notification.fireTime);
   });
+  parsedText_ = std::move(text);
+  parsed_ = out;
+  hasParsed_ = true;
   return out;
 }
 

@@ -85,6 +85,30 @@ class StoreNotificationService final : public NotificationService {
   KeyValueStore& Store();
   void Save(const std::vector<ScheduledNotification>& list);
   KeyValueStore* store_;
+  // The schedule as last parsed, by its stored text: scheduling a day's
+  // reminders reads it back after every one, and the text rarely changes between.
+  std::string parsedText_;
+  std::vector<ScheduledNotification> parsed_;
+  bool hasParsed_ = false;
+};
+
+/// Accepts every reminder and keeps none: each is reported scheduled and
+/// forgotten. For runs whose store is thrown away (simulations), where
+/// writing the schedule would be work nobody reads.
+class DiscardingNotificationService final : public NotificationService {
+ public:
+  void CancelAllNotifications() override {}
+  void RegisterNotificationChannel(const NotificationChannel&) override {}
+  int SendNotification(const Notification&, const std::string&) override { return ++lastId_; }
+  NotificationStatus CheckScheduledNotificationStatus(int id) override {
+    return id > 0 && id <= lastId_ ? NotificationStatus::Scheduled : NotificationStatus::Unknown;
+  }
+  void CancelNotification(int) override {}
+  std::vector<ScheduledNotification> Scheduled() override { return {}; }
+  std::vector<NotificationChannel> Channels() override { return {}; }
+
+ private:
+  int lastId_ = 0;
 };
 
 std::string_view ImportanceName(Importance i);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Audio.h"
 #include "engine/TextAssets.h"
 
@@ -59,6 +65,60 @@ TEST_F(SimulatedAudioTest, StoppingOneVoiceLeavesTheOthers) {
   EXPECT_FALSE(device.IsPlaying(b));
   EXPECT_TRUE(device.IsPlaying(c));
   EXPECT_FALSE(device.IsPlaying(-1));
+}
+
+// A PCM WAV of `samples` 16-bit mono samples at 8 kHz, with a chunk of
+// `padding` bytes between the format and the samples.
+std::string Wav(std::uint32_t samples, std::uint32_t padding) {
+  auto le32 = [](std::string& s, std::uint32_t v) { for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i))); };
+  auto le16 = [](std::string& s, std::uint16_t v) { s.push_back(static_cast<char>(v)); s.push_back(static_cast<char>(v >> 8)); };
+  std::string w = "RIFF";
+  le32(w, 0);
+  w += "WAVEfmt ";
+  le32(w, 16);
+  le16(w, 1);      // PCM
+  le16(w, 1);      // mono
+  le32(w, 8000);   // samples a second
+  le32(w, 16000);  // bytes a second
+  le16(w, 2);
+  le16(w, 16);
+  if (padding) {
+    w += "LIST";
+    le32(w, padding);
+    w.append(padding, '\0');
+  }
+  w += "data";
+  le32(w, samples * 2);
+  w.append(samples * 2, '\0');
+  return w;
+}
+
+// The device reads a clip's head only; the length must be the whole file's.
+TEST(SimulatedAudioLength, AClipsLengthIsReadFromItsHeader) {
+  std::string dir = (std::filesystem::temp_directory_path() / "drovix-audio-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string oldRoot = AssetRoot();
+  SetAssetRoot(dir);
+  struct Case {
+    const char* name;
+    std::uint32_t samples, padding;
+  };
+  // Seconds at 16,000 bytes a second: 0.5, 2, and 1 behind chunks longer than any head.
+  for (const Case c : {Case{"short.wav", 4000, 0}, Case{"long.wav", 16000, 0}, Case{"padded.wav", 8000, 20000}}) {
+    const std::string bytes = Wav(c.samples, c.padding);
+    std::ofstream(dir + "/" + c.name, std::ios::binary) << bytes;
+    SimulatedAudioDevice device;
+    const AudioClip clip = device.Load(c.name);
+    ASSERT_TRUE(clip.valid()) << c.name;
+    EXPECT_FLOAT_EQ(clip.length, static_cast<float>(c.samples) / 8000.0f) << c.name;
+    EXPECT_FLOAT_EQ(clip.length, WavLengthSeconds(bytes)) << c.name;
+    // From the first 44 bytes and the size alone, when the samples' header is among them.
+    if (c.padding == 0) {
+      EXPECT_FLOAT_EQ(WavLengthSeconds(bytes.substr(0, 44), bytes.size()), clip.length) << c.name;
+    }
+  }
+  SetAssetRoot(oldRoot);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -77,5 +77,42 @@ TEST(ReadFileBounded, SettingsRefuseDevicesPipesAndHugeFiles) {
   }
 }
 
+// A head is read from what ReadFileBounded would read, and refused where it
+// refuses: the size limit is the whole file's, not the head's.
+TEST(ReadFileHead, ReadsTheFirstBytesOfWhatAWholeReadWouldTake) {
+  test::TempDir dir;
+  Write(dir.File("short"), "abc");
+  Write(dir.File("long"), std::string(12, 'y') + "z");
+  Write(dir.File("over"), std::string(17, 'x'));
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::optional<std::string> head;  // of at most 4 bytes
+    std::uint64_t size;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {dir.File("short"), "abc", 3, ""},
+      {dir.File("long"), "yyyy", 13, ""},
+      {dir.File("over"), std::nullopt, 0, "larger than 16 bytes"},
+      {"/dev/zero", std::nullopt, 0, "not a regular file"},
+      {dir.File("missing"), std::nullopt, 0, "No such file"},
+  };
+  struct stat st {};
+  if (::stat(dir.File("pipe").c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    cases.push_back({dir.File("pipe"), std::nullopt, 0, "not a regular file"});
+  for (const Case& c : cases) {
+    std::string error;
+    std::uint64_t size = 0;
+    const auto head = ReadFileHead(c.path, 16, 4, &size, &error);
+    EXPECT_EQ(head, c.head) << c.path;
+    if (c.head) {
+      EXPECT_EQ(size, c.size) << c.path;
+    } else {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

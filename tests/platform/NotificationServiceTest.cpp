@@ -98,3 +98,18 @@ TEST_F(NotificationServiceTest, AScheduleThatDoesNotParseReadsAsEmpty) {
 }
 
 }  // namespace
+
+// The schedule another writer of the store left (a second service, `prefs set`)
+// is what the service reads next, never the copy it read before.
+TEST_F(NotificationServiceTest, AScheduleChangedInTheStoreIsReadAnew) {
+  service.RegisterNotificationChannel(channel);
+  service.SendNotification(At(3, "mine"), channel.id);
+  ASSERT_EQ(service.Scheduled().size(), 1u);
+  platform::StoreNotificationService other{store.get()};
+  other.SendNotification(At(5, "theirs"), channel.id);
+  auto list = service.Scheduled();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].notification.title, "theirs");
+  store->SetString("Notifications.Scheduled", "[]");
+  EXPECT_TRUE(service.Scheduled().empty());
+}

@@ -92,6 +92,18 @@ struct Body {
   std::uint64_t glidedBefore = 0;  // kinematic: the step its last glide went into (0: none pending)
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision
+// algorithms (about 4 MB, every page written as the pools are built), sized
+// for large scenes; a level has a few hundred pairs at most, and a world is
+// made per level. Past the pools Bullet takes from the heap, so the limit
+// costs only memory, never a contact.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -115,7 +127,7 @@ struct PhysicsWorld::Impl {
 
   // Construction order matters: each one uses the ones above it.
   PairFilter filter;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   mutable btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

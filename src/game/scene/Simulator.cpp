@@ -164,6 +164,12 @@ SimResult Simulate(const SimRequest& req, const FrameObserver& observe) {
   result.level = req.level;
   result.mode = req.mode == 1 ? "challenge" : "basic";
 
+  // The run's store is a copy thrown away after it: the reminders the game
+  // schedules at its start would be written for nobody.
+  platform::DiscardingNotificationService reminders;
+  platform::Services services = platform::Get();
+  services.notifications = &reminders;
+  platform::ScopedServices scope(services);
   LevelSession session(req);
   engine::World& w = session.world();
   GameManager::OnOutcome = [&](std::string_view call) {
