@@ -5,6 +5,7 @@
 #include "game/flow/ChallengeLevelComplete.h"
 #include "game/flow/ChallengeLevelPopUp.h"
 #include "game/flow/Navigation.h"
+#include "game/play/DecorRate.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/PopupKit.h"
 #include "game/scene/SceneKeys.h"
@@ -38,7 +39,7 @@ Node* Announcement(engine::World&, Node* parent) {
                          for (std::size_t i = 0; i < dots.size(); ++i)
                            if (auto* img = dots[i].get()) img->color.a = (static_cast<int>(t / 0.3f) == static_cast<int>(i)) ? 1.0f : 0.3f;
                        },
-                       {}});
+                       {}, kDecorPosesPerSecond});
   wait->defaultClip = "Wait";
   return c.root;
 }
