@@ -4,6 +4,7 @@
 
 #include "AdsOption.h"
 #include "Commands.h"
+#include "WindowProbe.h"
 #include "WindowServices.h"
 #include "OptionChecks.h"
 #include "engine/Audio.h"
@@ -31,6 +32,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto seconds = std::make_shared<float>(-1.0f);
   auto screenshot = std::make_shared<std::string>();
   auto renderer = std::make_shared<std::string>("auto");
+  auto probe = std::make_shared<std::string>();
   AddCommonOptions(*cmd, *options);
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
@@ -42,6 +44,8 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
                   "auto: the GPU, or SDL's software renderer when GL would rasterise on the CPU; software; gpu")
       ->check(CLI::IsMember({"auto", "software", "gpu"}))
       ->envname("DROVIX_RENDERER");
+  cmd->add_option("--probe", *probe,
+                  "Keep what the window shows, and where its buttons and pins are, in this JSON file (for tools)");
 
   return [=]() -> int {
     AppServices services;
@@ -61,7 +65,14 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
         adverts->SetPlayerPresent(true);
         {
           game::GameRuntime runtime;
-          shell.Run(runtime.world(), nullptr, *seconds > 0 ? *seconds : 0);
+          std::function<void()> perFrame;
+          std::shared_ptr<WindowProbe> watcher;
+          if (!probe->empty()) {
+            watcher = std::make_shared<WindowProbe>(*probe);
+            engine::World* world = &runtime.world();
+            perFrame = [watcher, world, &shell] { watcher->Update(*world, shell); };
+          }
+          shell.Run(runtime.world(), perFrame, *seconds > 0 ? *seconds : 0);
           if (!screenshot->empty() && !shell.SaveLastFrame(runtime.world(), *screenshot, &error))
             std::cerr << "drovix: cannot save the screenshot: " << error << "\n";
           runtime.world().Quit();
