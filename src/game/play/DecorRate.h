@@ -5,6 +5,6 @@
 // the window rests between them (docs/frame-order.md).
 namespace game {
 
-inline constexpr float kDecorPosesPerSecond = 15;
+inline constexpr float kDecorPosesPerSecond = 12;
 
 }  // namespace game
