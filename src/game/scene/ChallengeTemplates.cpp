@@ -65,7 +65,7 @@ Node* ChallengeComplete(engine::World&, Node* parent) {
   ui::MakeButton(c.panel, "HomeBtn", "HOME", pal::kBlue, {0.5f, 0.5f}, {-215, -400}, {300, 140}, [self] {
     if (self) self->On_Home_Btn_Click();
   }, 56);
-  ui::MakeButton(c.panel, "NextBtn", "Next", pal::kAccent, {0.5f, 0.5f}, {165, -400}, {400, 140}, [self] {
+  ui::MakeButton(c.panel, "NextBtn", "NEXT", pal::kAccent, {0.5f, 0.5f}, {165, -400}, {400, 140}, [self] {
     if (self) self->On_Next_Btn_Click();
   }, 64);
   return c.root;
