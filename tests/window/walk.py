@@ -124,6 +124,9 @@ class Walk:
     def play(self):
         basic = challenges = pulls = adverts = 0
         hint_bought = False
+        # A level's tip cards open a frame after it is built, one after another:
+        # a fresh level (or one whose tip was just clicked) is looked at again first.
+        fresh = True
         deadline = time.time() + 600
         while basic < BASIC_LEVELS or challenges < CHALLENGES:
             if time.time() > deadline:
@@ -137,11 +140,16 @@ class Walk:
             if popup == 0:
                 if s["screen"] == HOME:
                     self.press("home", "PlayBtn")
+                    fresh = True
                 elif s["screen"] == LEVEL and s["levelReady"]:
+                    if fresh:
+                        fresh = False
+                        time.sleep(0.7)
+                        continue
                     tip = next((b for b in s["buttons"] if b["name"] == "TipCard"), None)
                     if tip:
                         self.click(f"{name} tip", tip["x"] + tip["w"] / 2, tip["y"] + tip["h"] / 2, "TipCard")
-                        time.sleep(0.4)
+                        fresh = True
                         continue
                     hint = not s["challenge"] and basic + 1 == HINT_LEVEL and not hint_bought
                     if self.pull_next(name, hint):
@@ -157,6 +165,7 @@ class Walk:
                     challenges += 1
                 else:
                     basic += 1
+                fresh = True
                 print(f"walk: {name} won", flush=True)
                 self.wait("the popup gone", lambda s: s["popup"] != popup or s["advert"])
             elif popup == FAILED:
