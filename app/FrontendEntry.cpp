@@ -1,9 +1,11 @@
 // The front-end module: the window, the renderer, text and pictures. Loaded
 // by the drovix command only for play in a window and for pictures.
+#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "ModuleParts.h"
+#include "WindowProbe.h"
 #include "WindowServices.h"
 #include "engine/ui/Widgets.h"
 #include "frontend/DesktopShell.h"
@@ -25,7 +27,14 @@ bool PlayInWindow(const WindowPlay& play, std::string* error) {
   engine::SetTextMetrics(std::make_shared<frontend::TtfTextMetrics>());
   if (play.opened) play.opened();
   game::GameRuntime runtime;
-  shell.Run(runtime.world(), nullptr, play.seconds);
+  std::function<void()> perFrame;
+  std::shared_ptr<WindowProbe> watcher;
+  if (!play.probe.empty()) {
+    watcher = std::make_shared<WindowProbe>(play.probe);
+    engine::World* world = &runtime.world();
+    perFrame = [watcher, world, &shell] { watcher->Update(*world, shell); };
+  }
+  shell.Run(runtime.world(), perFrame, play.seconds);
   std::string shotError;
   if (!play.screenshot.empty() && !shell.SaveLastFrame(runtime.world(), play.screenshot, &shotError))
     std::cerr << "drovix: cannot save the screenshot: " << shotError << "\n";

@@ -24,6 +24,7 @@ struct WindowPlay {
   std::string renderer = "auto";  // auto, software or gpu
   float seconds = 0;              // real seconds before closing; 0: until the player closes it
   std::string screenshot;         // PNG of the last frame; empty: none
+  std::string probe;              // JSON file of what the window shows, for tools; empty: none
   /// Runs once the window is open, before the game is built (sound, adverts).
   std::function<void()> opened;
 };

@@ -27,6 +27,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
   auto seconds = std::make_shared<float>(-1.0f);
   auto screenshot = std::make_shared<std::string>();
   auto renderer = std::make_shared<std::string>("auto");
+  auto probe = std::make_shared<std::string>();
   AddCommonOptions(*cmd, *options);
   auto ads = std::make_shared<AdsOption>();
   ads->AddTo(*cmd);
@@ -38,6 +39,8 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
                   "auto: the GPU, or SDL's software renderer when GL would rasterise on the CPU; software; gpu")
       ->check(CLI::IsMember({"auto", "software", "gpu"}))
       ->envname("DROVIX_RENDERER");
+  cmd->add_option("--probe", *probe,
+                  "Keep what the window shows, and where its buttons and pins are, in this JSON file (for tools)");
 
   return [=]() -> int {
     AppServices services;
@@ -51,6 +54,7 @@ Runner AddPlayCommand(CLI::App& root, CLI::App*& cmd) {
       window.renderer = *renderer;
       window.seconds = *seconds > 0 ? *seconds : 0;
       window.screenshot = *screenshot;
+      window.probe = *probe;
       window.opened = [&] {
         // Without the mixer the game plays silent: the engine's simulated device counts time.
         engine::SetAudioDevice(OpenMixerAudio());

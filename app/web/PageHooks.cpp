@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "SceneProbe.h"
@@ -16,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
 #include "game/level/GridManager.h"
+#include "game/play/GamePlayScreen.h"
+#include "game/play/TutorialController.h"
 #include "game/scene/PlayerInput.h"
 
 using web::g;
@@ -71,7 +74,9 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_world_point(const char* name) {
   return Hand(RectJson(web::WorldPoint(g->runtime->world(), Mapping(), name)));
 }
 
-/// JSON [{pin, x, y}]: where each pin's grab handle is drawn, in canvas pixels.
+/// JSON [{pin, id, name, rect}]: where each pin's grab handle is drawn, in
+/// canvas pixels, with the pin's node name (letters and digits only, and as
+/// it is) and its id (the name's leading number, as hint steps name pins).
 EMSCRIPTEN_KEEPALIVE const char* drovix_pin_handles() {
   if (!g || !g->runtime) return Hand("[]");
   std::string out = "[";
@@ -80,7 +85,8 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_pin_handles() {
     std::string name;
     for (char c : pin)
       if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += c;
-    out += "{\"pin\":\"" + name + "\",\"rect\":" + RectJson(r) + "}";
+    out += "{\"pin\":\"" + name + "\",\"id\":" + std::to_string(std::atoi(pin.c_str())) + ",\"name\":" + Quoted(pin) +
+           ",\"rect\":" + RectJson(r) + "}";
   }
   return Hand(out + "]");
 }
@@ -181,6 +187,21 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_show(int screen, int popup) {
                 static_cast<int>(game::GameManager::ActiveScreen), static_cast<int>(game::GameManager::ActivePopup),
                 grid && grid->levelReady ? "true" : "false");
   return Hand(buffer);
+}
+
+/// JSON {steps, hand}: the level's hint steps still to pull (pin ids, the next
+/// first), and the pin the hint hand points at now (null when no hand is up).
+EMSCRIPTEN_KEEPALIVE const char* drovix_hint() {
+  if (!g || !g->runtime) return Hand("null");
+  std::string out = "{\"steps\":[";
+  if (auto* screen = game::GamePlayScreen::Inst())
+    for (const auto& step : screen->Point) {
+      if (out.back() != '[') out += ',';
+      out += std::to_string(step.first);
+    }
+  out += "],\"hand\":";
+  auto* hand = g->runtime->world().FindObjectOfType<game::TutorialController>();
+  return Hand(out + (hand ? std::to_string(hand->ID) : "null") + "}");
 }
 
 /// The browser's back (history) and the page's back key: the game's back key.

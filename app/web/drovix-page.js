@@ -101,7 +101,7 @@
     worldPoint: function (name) { return toPage(Module.ccall('drovix_world_point', 'string', ['string'], [name])); },
     pinHandles: function () {
       return JSON.parse(Module.ccall('drovix_pin_handles', 'string', [], []))
-        .map(function (h) { return { pin: h.pin, at: toPage(JSON.stringify(h.rect)) }; });
+        .map(function (h) { return { pin: h.pin, id: h.id, name: h.name, at: toPage(JSON.stringify(h.rect)) }; });
     },
     uiText: function (name) { return JSON.parse(Module.ccall('drovix_ui_text', 'string', ['string'], [name])); },
     // Buttons a finger at their centre would press, in what takes presses now.
@@ -120,6 +120,8 @@
     show: function (screen, popup) {
       return JSON.parse(Module.ccall('drovix_show', 'string', ['number', 'number'], [screen, popup]));
     },
+    // The hint steps still to pull (pin ids, next first) and the pin the hint hand shows.
+    hint: function () { return JSON.parse(Module.ccall('drovix_hint', 'string', [], [])); },
     stats: function () { return JSON.parse(Module.ccall('drovix_stats', 'string', [], [])); },
     synced: function () { return Module.drovixSynced(); },
   };

@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
       std::cerr << "idle_window: could not reach " << state << "\n";
       rc = 1;
     } else {
-      // Three seconds to settle (balls fall asleep two seconds after they stop), then measure.
-      shell.Run(world, nullptr, 3.0);
+      // Three seconds to settle (balls fall asleep, or a level's physics holds, two seconds
+      // after they stop), then measure. The hint button starts pulsing 5 s into its level.
+      shell.Run(world, nullptr, state == "hint-level" ? 6.0 : 3.0);
       const long framesBefore = shell.framesDrawn();
       const auto ticksBefore = world.time().frameCount;
       const double cpuBefore = CpuSeconds();

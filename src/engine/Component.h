@@ -82,6 +82,10 @@ class Component : public Object {
   /// True while Update must run every frame even when nothing on screen
   /// changes (it counts time down, say): the window then does not rest.
   virtual bool KeepsTicking() const { return false; }
+  /// When it does not keep ticking: game seconds until Update next has
+  /// something to do (a stepped animation's next pose); infinity: nothing.
+  virtual double SecondsToNextStep() const { return kNoStep; }
+  static constexpr double kNoStep = 1e300;
 
   // Physics events (after the step; other is the other side).
   virtual void OnCollisionEnter(const Collision&) {}

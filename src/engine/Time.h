@@ -11,6 +11,10 @@ struct TimeState {
   std::int64_t frameCount = 0;   // frames begun, 1 in the first frame
   int targetFrameRate = -1;      // frames per second the front end aims for; -1: display rate
   bool multiTouchEnabled = true;
+  /// A window's loop, paced by a real clock, lets a still physics world stop
+  /// stepping (PhysicsSystem::Holding), so a level waiting for a pull rests.
+  /// Off headless: there every run steps as the levels were proven.
+  bool holdStillPhysics = false;
 };
 
 /// The fixed frame time of headless runs, so they repeat exactly: one physics step a frame.

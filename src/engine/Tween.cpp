@@ -26,6 +26,11 @@ Tween& Tween::SetLoops(int loops) {
   return *this;
 }
 
+Tween& Tween::SetStepRate(float posesPerSecond) {
+  if (auto* t = world_ ? world_->FindTween(id_) : nullptr) t->stepRate = posesPerSecond > 0 ? posesPerSecond : 0;
+  return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> callback) {
   if (auto* t = world_ ? world_->FindTween(id_) : nullptr) t->onComplete = std::move(callback);
   return *this;

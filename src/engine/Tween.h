@@ -34,6 +34,9 @@ class Tween {
   Tween& SetEase(Ease ease);
   /// loops < 0: restart for ever; otherwise the number of runs (1 = once).
   Tween& SetLoops(int loops);
+  /// A decorative loop: posed only at multiples of 1/posesPerSecond of its
+  /// run, so the frames between need not run and the window rests. 0: every frame.
+  Tween& SetStepRate(float posesPerSecond);
   Tween& OnComplete(std::function<void()> callback);
   /// Ends the tween; with complete true it jumps to the end and runs its callback.
   void Kill(bool complete = false);

@@ -218,13 +218,20 @@ void World::Tick(float dt) {
 
 double World::IdleSeconds() const {
   if (!startQueue_.empty() || !destroyQueue_.empty() || input_.pending() || input_.pointerHeld()) return 0;
-  for (const auto& t : tweens_)
-    if (t) return 0;
-  for (const Component* c : components_)
-    if (c && c->started_ && !c->destroyPending_ && c->KeepsTicking() && c->isActiveAndEnabled()) return 0;
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& t : tweens_) {
+    if (!t) continue;
+    // A stepped tween needs the frame of its next pose only.
+    if (t->stepRate <= 0 || !t->started) return 0;
+    due = std::min(due, time_.time + TweenStepIn(*t));
+  }
+  for (const Component* c : components_) {
+    if (!c || !c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    if (c->KeepsTicking()) return 0;
+    if (double step = c->SecondsToNextStep(); step < Component::kNoStep) due = std::min(due, time_.time + step);
+  }
   for (const auto& busy : busyChecks_)
     if (busy()) return 0;
-  double due = std::numeric_limits<double>::infinity();
   for (const auto& r : routines_) {
     if (r->finished || !r->owner.alive()) continue;
     switch (r->handle.promise().wait) {
@@ -523,7 +530,17 @@ void World::RunTweens(float dt) {
       KillTween(id, true);
       continue;
     }
-    if (t->apply) t->apply(Evaluate(t->ease, t->elapsed / t->duration));
+    if (!t->apply) continue;
+    if (t->stepRate <= 0) {
+      t->apply(Evaluate(t->ease, t->elapsed / t->duration));
+      continue;
+    }
+    // Stepped: posed at multiples of the step only, each pose once.
+    const float at = std::floor(t->elapsed * t->stepRate) / t->stepRate;
+    if (at == t->posedAt && t->completedLoops == t->posedLoop) continue;
+    t->posedAt = at;
+    t->posedLoop = t->completedLoops;
+    t->apply(Evaluate(t->ease, at / t->duration));
   }
 }
 

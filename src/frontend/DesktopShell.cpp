@@ -29,6 +29,7 @@ struct DesktopShell::Impl {
   bool closeRequested = false;
   double lastDrawSeconds = 0;
   bool drawOnlyOnChange = true;
+  bool holdStillPhysics = true;
   // What the last drawn frame showed; a frame equal to it is skipped.
   bool haveDrawn = false;
   std::uint64_t drawnFingerprint = 0;
@@ -219,6 +220,7 @@ bool DesktopShell::Open(const ShellOptions& options, std::string* error) {
   impl_->renderer = std::make_unique<Renderer>(impl_->sdl);
   impl_->closeRequested = false;
   impl_->drawOnlyOnChange = options.drawOnlyOnChange;
+  impl_->holdStillPhysics = options.holdStillPhysics;
   impl_->haveDrawn = false;
   impl_->framesDrawn = 0;
   return true;
@@ -238,6 +240,7 @@ bool DesktopShell::Frame(engine::World& world, float dt) {
   if (!isOpen()) return false;
   impl_->eventsThisFrame = false;
   impl_->drewThisFrame = false;
+  world.time().holdStillPhysics = impl_->holdStillPhysics;
   impl_->PollEvents(world);
   impl_->UpdateGeometry(world);
   // Draw in the world's render step, so end-of-frame waits run after it.

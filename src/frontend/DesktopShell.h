@@ -41,6 +41,9 @@ struct ShellOptions {
   RendererMode renderer = RendererMode::Auto;
   /// Skip drawing (and presenting) frames whose scene did not change.
   bool drawOnlyOnChange = true;
+  /// Let a still physics world stop stepping (engine::TimeState::holdStillPhysics),
+  /// so a level waiting for a pull rests too.
+  bool holdStillPhysics = true;
 };
 
 class DesktopShell {

@@ -247,6 +247,7 @@ void PhysicsSystem::Step(float dt) {
   }
   colliders_.resize(kept);
 
+  if (owner_.time().holdStillPhysics && Holding()) return;
   world_->step(dt);
 
   // Poses first, then events: handlers see where things are after the step.
@@ -362,6 +363,10 @@ Collider* PhysicsSystem::PickAt(float x, float y) {
   return blocker;
 }
 
+bool PhysicsSystem::Holding() const {
+  return world_->stillSteps() >= kHoldAfterSteps && !world_->changedSinceStep();
+}
+
 PhysicsSystem& InstallPhysics(World& world) {
   delete g_system;
   g_system = new PhysicsSystem(world);
@@ -371,7 +376,7 @@ PhysicsSystem& InstallPhysics(World& world) {
   // Steps matter while a body can move; a world of sleeping bodies can rest.
   world.AddBusyCheck([] {
     auto* s = PhysicsSystem::Get();
-    return s && s->raw().awakeCount() > 0;
+    return s && s->raw().awakeCount() > 0 && !(s->owner().time().holdStillPhysics && s->Holding());
   });
   world.input().AddPicker(10, [](Vec2 screen) -> Node* {
     auto* s = PhysicsSystem::Get();

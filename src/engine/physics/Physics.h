@@ -128,8 +128,15 @@ class PhysicsSystem {
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem();
 
-  /// Sync, one step of dt, pull dynamic poses, deliver events.
+  /// Sync, one step of dt, pull dynamic poses, deliver events. While the
+  /// world's time().holdStillPhysics is on and Holding(), the step is skipped.
   void Step(float dt);
+  /// Steps a still world may skip: after kHoldAfterSteps steps in which no
+  /// body moved (physics::PhysicsWorld::stillSteps) and with no change since
+  /// the last, nothing would move but by jitter. Skipping them keeps the state
+  /// the world reached, as a pull made at that moment would meet it.
+  bool Holding() const;
+  static constexpr std::uint32_t kHoldAfterSteps = 100;
   /// Colliders whose shapes overlap the sphere (triggers included).
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius);
   /// The collider nearest the camera under a world point (triggers included).

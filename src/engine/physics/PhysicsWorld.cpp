@@ -148,6 +148,13 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEvent> events;
   PVec3 gravity;
   float lastDt = 0;
+  // Calls that changed the world from outside a step, and their count as the
+  // last step ended; the still watch (stillSteps) restarts on any of them.
+  std::uint64_t writes = 0;
+  std::uint64_t writesAtStep = 0;
+  std::uint32_t stillSteps = 0;
+  std::vector<std::pair<BodyId, PTransform>> stillFrom;  // dynamic poses as the still run began
+  void watchStillness();
   // How far any body may have moved since the broadphase last saw it.
   mutable std::optional<float> margin;
 };
@@ -363,6 +370,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::addBody(const BodyDef& def) {
   Impl& w = *impl_;
+  ++impl_->writes;
   std::uint32_t index = 0;
   if (!w.freeSlots.empty()) {
     index = w.freeSlots.back();
@@ -406,6 +414,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
+  ++impl_->writes;
   w.world.removeRigidBody(b->rigid.get());
   w.untrackMover(id.index);
   w.tracker.forget(id);
@@ -436,6 +445,7 @@ void PhysicsWorld::setTransform(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
+  ++impl_->writes;
   btRigidBody& rb = *b->rigid;
   const Aabb before = w.boundsOf(*b);
   const btTransform t = toBt(pose);
@@ -455,6 +465,7 @@ void PhysicsWorld::moveKinematic(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
+  ++impl_->writes;
   if (b->motion != MotionType::Kinematic) {
     setTransform(id, pose);
     return;
@@ -480,6 +491,7 @@ PVec3 PhysicsWorld::getLinearVelocity(BodyId id) const {
 void PhysicsWorld::setLinearVelocity(BodyId id, PVec3 velocity) {
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
+  ++impl_->writes;
   b->rigid->setLinearVelocity(toBt(velocity) * b->rigid->getLinearFactor());
   b->rigid->activate(true);
 }
@@ -492,6 +504,7 @@ PVec3 PhysicsWorld::getAngularVelocity(BodyId id) const {
 void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
+  ++impl_->writes;
   b->rigid->setAngularVelocity(toBt(velocity) * b->rigid->getAngularFactor());
   b->rigid->activate(true);
 }
@@ -499,6 +512,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
 void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
+  ++impl_->writes;
   // Bullet clears forces after every step, so this acts for exactly one.
   b->rigid->applyCentralForce(toBt(force));
   b->rigid->activate(true);
@@ -507,6 +521,7 @@ void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
 void PhysicsWorld::applyImpulse(BodyId id, PVec3 impulse) {
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
+  ++impl_->writes;
   b->rigid->applyCentralImpulse(toBt(impulse));
   b->rigid->activate(true);
 }
@@ -519,6 +534,7 @@ float PhysicsWorld::mass(BodyId id) const {
 void PhysicsWorld::setMass(BodyId id, float mass) {
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
+  ++impl_->writes;
   b->mass = std::max(kMinMass, mass);
   impl_->applyMotion(*b);
 }
@@ -531,6 +547,7 @@ bool PhysicsWorld::useGravity(BodyId id) const {
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
   Body* b = impl_->find(id);
   if (!b) return;
+  ++impl_->writes;
   b->useGravity = useGravity;
   impl_->applyMotion(*b);
   if (b->motion == MotionType::Dynamic) b->rigid->activate(true);
@@ -540,6 +557,7 @@ void PhysicsWorld::makeDynamic(BodyId id, const DynamicDef& def) {
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
+  ++impl_->writes;
   b->mass = std::max(kMinMass, def.mass);
   b->useGravity = def.useGravity;
   if (b->motion == MotionType::Dynamic) {
@@ -565,6 +583,7 @@ bool PhysicsWorld::isTrigger(BodyId id) const {
 void PhysicsWorld::setTrigger(BodyId id, bool isTrigger) {
   Body* b = impl_->find(id);
   if (!b || b->trigger == isTrigger) return;
+  ++impl_->writes;
   b->trigger = isTrigger;
   impl_->reinsert(*b);
 }
@@ -577,6 +596,7 @@ Freeze PhysicsWorld::freeze(BodyId id) const {
 void PhysicsWorld::setFreeze(BodyId id, Freeze freeze) {
   Body* b = impl_->find(id);
   if (!b) return;
+  ++impl_->writes;
   b->freeze = freeze;
   btRigidBody& rb = *b->rigid;
   rb.setLinearFactor(linearFactor(freeze));
@@ -596,6 +616,7 @@ void PhysicsWorld::setScale(BodyId id, PVec3 scale) {
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
+  ++impl_->writes;
   const Aabb before = w.boundsOf(*b);
   b->scale = scale;
   b->geometry = detail::scaleShape(b->shapeDef, scale);
@@ -628,6 +649,7 @@ bool PhysicsWorld::isAwake(BodyId id) const {
 void PhysicsWorld::setKinematicSleep(bool allowed) {
   Impl& w = *impl_;
   if (allowed == w.kinematicSleep) return;
+  ++impl_->writes;
   w.kinematicSleep = allowed;
   for (std::uint32_t i = 0; i < w.bodies.size(); ++i) {
     Body& b = w.bodies[i];
@@ -655,7 +677,10 @@ std::size_t PhysicsWorld::awakeCount() const {
 }
 
 void PhysicsWorld::wakeTouching(BodyId id) {
-  if (const Body* b = impl_->find(id)) impl_->wakeAround(impl_->boundsOf(*b));
+  if (const Body* b = impl_->find(id)) {
+    ++impl_->writes;
+    impl_->wakeAround(impl_->boundsOf(*b));
+  }
 }
 
 PVec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -664,6 +689,7 @@ void PhysicsWorld::setGravity(PVec3 gravity) {
   Impl& w = *impl_;
   // Callers may set it every step; only a change may wake anything.
   if (gravity == w.gravity) return;
+  ++impl_->writes;
   w.gravity = gravity;
   w.world.setGravity(toBt(gravity));
   // The world only updates awake bodies; sleeping ones would keep the old pull.
@@ -697,9 +723,46 @@ void PhysicsWorld::step(float dt) {
   w.lastDt = dt;
   w.margin.reset();
   w.collectEvents();
+  w.watchStillness();
+}
+
+void PhysicsWorld::Impl::watchStillness() {
+  bool still = writes == writesAtStep && stillSteps > 0;
+  for (std::size_t i = 0; still && i < stillFrom.size(); ++i) {
+    const Body* b = find(stillFrom[i].first);
+    if (!b || b->motion != MotionType::Dynamic) {
+      still = false;
+      break;
+    }
+    const PTransform now = poseOf(*b->rigid);
+    const PTransform& from = stillFrom[i].second;
+    const float dx = now.position.x - from.position.x, dy = now.position.y - from.position.y,
+                dz = now.position.z - from.position.z;
+    // |dot| of unit quaternions is cos(half the angle between them).
+    const float dot = std::fabs(now.rotation.x * from.rotation.x + now.rotation.y * from.rotation.y +
+                                now.rotation.z * from.rotation.z + now.rotation.w * from.rotation.w);
+    // A ball's turn about its centre changes none of the world's geometry.
+    const bool round = b->geometry.type == ShapeType::Sphere;
+    still = dx * dx + dy * dy + dz * dz <= kStillDrift * kStillDrift && (round || dot >= std::cos(kStillTurn / 2));
+  }
+  writesAtStep = writes;
+  if (still) {
+    ++stillSteps;
+    return;
+  }
+  // This step starts a new run: poses are measured from here.
+  stillSteps = 1;
+  stillFrom.clear();
+  for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+    const Body& b = bodies[i];
+    if (b.alive && b.motion == MotionType::Dynamic) stillFrom.push_back({BodyId{i, b.generation}, poseOf(*b.rigid)});
+  }
 }
 
 const std::vector<PhysicsEvent>& PhysicsWorld::events() const { return impl_->events; }
+
+std::uint32_t PhysicsWorld::stillSteps() const { return impl_->stillSteps; }
+bool PhysicsWorld::changedSinceStep() const { return impl_->writes != impl_->writesAtStep; }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 

@@ -113,6 +113,18 @@ class PhysicsWorld {
   /// Advances exactly one step of dt seconds (use kFixedStep), then gathers
   /// the events of that step.
   void step(float dt);
+  /// The last steps in a row in which no dynamic body came further than
+  /// kStillDrift units or kStillTurn radians from where it stood as the run
+  /// began, and between which nothing changed the world (any call that writes
+  /// a body or the world starts a new run, as does a body added or removed).
+  /// A world still for a while only jitters on awake supports; a caller may
+  /// stop stepping it until it is changed. 0 before the first step.
+  std::uint32_t stillSteps() const;
+  /// True when a call changed the world since the last step ended.
+  bool changedSinceStep() const;
+  static constexpr float kStillDrift = 0.02f;
+  static constexpr float kStillTurn = 0.02f;
+
   /// Events of the last step, in pair order; valid until the next step.
   /// Removing bodies while reading them is safe.
   const std::vector<PhysicsEvent>& events() const;

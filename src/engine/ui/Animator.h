@@ -16,6 +16,10 @@ struct AnimationClip {
   bool loop = false;
   std::function<void(float t)> pose;                // t in seconds since the clip began
   std::vector<std::pair<float, std::function<void()>>> events;  // fired once per run at their time
+  /// Poses a second for a decorative loop: it is posed at multiples of
+  /// 1/stepRate only, and the frames between need not run (the window rests).
+  /// 0: posed every frame.
+  float stepRate = 0;
 };
 
 class Animator final : public Component {
@@ -38,6 +42,8 @@ class Animator final : public Component {
   void Update() override;
   /// While a clip runs: a looping one, one not at its end, or events still to fire.
   bool KeepsTicking() const override;
+  /// A stepped clip with no events left: the time to its next pose.
+  double SecondsToNextStep() const override;
 
  private:
   const AnimationClip* Find(std::string_view name) const;
@@ -46,6 +52,7 @@ class Animator final : public Component {
   std::string current_;
   float time_ = 0;
   std::size_t nextEvent_ = 0;
+  float posedAt_ = -1;  // clip time of a stepped clip's last pose
 };
 
 }  // namespace engine

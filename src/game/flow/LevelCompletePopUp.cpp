@@ -34,7 +34,7 @@ void LevelCompletePopUp::Awake() {
 
 void LevelCompletePopUp::Start() {
   int level = GeneralDataManager::LevelNumber();
-  if (auto* t = nextBtnText.get()) t->text = "Next";
+  if (auto* t = nextBtnText.get()) t->text = "NEXT";
   if (auto* box = giftBox.get()) box->fillAmount = static_cast<float>((level - 1) % 5) / 5.0f;
   if (auto* sound = SoundManager::Inst()) sound->Play("LevelComp");
   if (auto* t = title.get()) t->text = RandomCheer();

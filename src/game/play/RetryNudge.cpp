@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/flow/GameManager.h"
 #include "game/level/GridManager.h"
+#include "game/play/DecorRate.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/GemController.h"
 #include "game/play/Hazards.h"
@@ -83,7 +84,8 @@ void RetryNudge::StartPulse(engine::Node& button) {
                                   if (engine::Node* n = ref.get()) n->SetLocalScale({s, s, 1});
                                 })
                .SetEase(engine::Ease::Linear)
-               .SetLoops(-1);
+               .SetLoops(-1)
+               .SetStepRate(kDecorPosesPerSecond);
 }
 
 void RetryNudge::StopPulse() {

@@ -1,6 +1,7 @@
 #include "game/play/TutorialController.h"
 
 #include "engine/Tween.h"
+#include "game/play/DecorRate.h"
 #include "game/flow/GameManager.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void TutorialController::Place(int id, const engine::Vec3& start, const engine::
 
 void TutorialController::Start() {
   node()->SetLocalPosition(StartPos);
-  engine::tween::LocalMove(*node(), EndPos, 2.0f).SetEase(engine::Ease::Linear).SetLoops(-1);
+  engine::tween::LocalMove(*node(), EndPos, 2.0f).SetEase(engine::Ease::Linear).SetLoops(-1).SetStepRate(kDecorPosesPerSecond);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/ads/AdLoaderPanelController.h"
 #include "game/ads/BannerBand.h"
 #include "game/ads/TestAdOverlay.h"
+#include "game/play/DecorRate.h"
 #include "game/scene/UiKit.h"
 
 namespace game::scene {
@@ -149,7 +150,8 @@ Node* BuildAdLoader(Node* parent) {
                      dots[i]->color.a = 0.25f + 0.75f * std::max(0.0f, 1.0f - phase * 2.5f);
                    }
                  },
-                 {}});
+                 {},
+                 kDecorPosesPerSecond});
   spin->defaultClip = "Spin";
   ui::Label(card, "Text", "Loading advert...", 56, pal::kInk, {0.5f, 0}, {0, 150}, {640, 80});
   ui::Label(card, "Wait", "Just a moment", 38, kMuted, {0.5f, 0}, {0, 80}, {640, 60}, false);

@@ -5,6 +5,7 @@
 #include "game/flow/ChallengeLevelComplete.h"
 #include "game/flow/ChallengeLevelPopUp.h"
 #include "game/flow/Navigation.h"
+#include "game/play/DecorRate.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/PopupKit.h"
 #include "game/scene/SceneKeys.h"
@@ -38,7 +39,7 @@ Node* Announcement(engine::World&, Node* parent) {
                          for (std::size_t i = 0; i < dots.size(); ++i)
                            if (auto* img = dots[i].get()) img->color.a = (static_cast<int>(t / 0.3f) == static_cast<int>(i)) ? 1.0f : 0.3f;
                        },
-                       {}});
+                       {}, kDecorPosesPerSecond});
   wait->defaultClip = "Wait";
   return c.root;
 }
@@ -64,7 +65,7 @@ Node* ChallengeComplete(engine::World&, Node* parent) {
   ui::MakeButton(c.panel, "HomeBtn", "HOME", pal::kBlue, {0.5f, 0.5f}, {-215, -400}, {300, 140}, [self] {
     if (self) self->On_Home_Btn_Click();
   }, 56);
-  ui::MakeButton(c.panel, "NextBtn", "Next", pal::kAccent, {0.5f, 0.5f}, {165, -400}, {400, 140}, [self] {
+  ui::MakeButton(c.panel, "NextBtn", "NEXT", pal::kAccent, {0.5f, 0.5f}, {165, -400}, {400, 140}, [self] {
     if (self) self->On_Next_Btn_Click();
   }, 64);
   return c.root;

@@ -70,7 +70,7 @@ Node* LevelComplete(engine::World&, Node* parent) {
   ui::MakeButton(c.panel, "HomeBtn", "HOME", pal::kBlue, {0.5f, 0.5f}, {-215, -440}, {300, 140}, [self] {
     if (self) self->On_Home_Btn_Click();
   }, 56);
-  auto* next = ui::MakeButton(c.panel, "NextBtn", "Next", pal::kAccent, {0.5f, 0.5f}, {165, -440}, {400, 140}, [self] {
+  auto* next = ui::MakeButton(c.panel, "NextBtn", "NEXT", pal::kAccent, {0.5f, 0.5f}, {165, -440}, {400, 140}, [self] {
     if (self) self->On_Next_Btn_Click();
   }, 64);
   p->nextBtnText = next->node()->FindChild("Caption")->GetComponent<engine::Text>();
@@ -105,7 +105,7 @@ Node* LevelUnBox(engine::World&, Node* parent) {
   ui::MakeButton(c.panel, "HomeBtn", "HOME", pal::kBlue, {0.5f, 0.5f}, {-215, -440}, {300, 140}, [self] {
     if (self) self->On_Home_Btn_Click();
   }, 56);
-  ui::MakeButton(c.panel, "NextBtn", "Next", pal::kAccent, {0.5f, 0.5f}, {165, -440}, {400, 140}, [self] {
+  ui::MakeButton(c.panel, "NextBtn", "NEXT", pal::kAccent, {0.5f, 0.5f}, {165, -440}, {400, 140}, [self] {
     if (self) self->On_Next_Btn_Click();
   }, 64);
 

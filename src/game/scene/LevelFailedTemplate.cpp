@@ -34,6 +34,7 @@ Node* LevelFailed(engine::World&, Node* parent) {
     if (self) self->On_FreeReward_Btn_Click();
   });
   free.amount->text = "+100";
+  free.amount->color = pal::kInk;  // white on gold read faintly, even outlined
   p->coinReward = free.button->node();
   ui::MakeButton(c.panel, "HomeBtn", "HOME", pal::kBlue, {0.5f, 0.5f}, {-215, -400}, {300, 140}, [self] {
     if (self) self->On_Home_Btn_Click();

@@ -7,6 +7,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "game/flow/Navigation.h"
+#include "game/play/DecorRate.h"
 #include "game/promo/MoreGamesPopup.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/UiKit.h"
@@ -51,7 +52,7 @@ Node* Spinner(Node* parent) {
   engine::Ref<engine::Image> ringRef(ring);
   spin->AddClip({"Spin", 1.0f, true, [ringRef](float t) {
                    if (ringRef) ringRef->fillAmount = 0.15f + 0.8f * (t - std::floor(t));
-                 }, {}});
+                 }, {}, kDecorPosesPerSecond});
   spin->defaultClip = "Spin";
   ui::Label(loader, "Text", "Loading...", 44, pal::kInk, {0.5f, 0}, {0, -50}, {400, 60});
   return loader;

@@ -20,6 +20,8 @@ float OutBack(float t) {
   constexpr float s = 1.70158f;
   return t * t * ((s + 1) * t + s) + 1;
 }
+// The panel's scale as it begins to pop in.
+constexpr float kStartScale = 0.6f;
 }  // namespace
 
 Chrome Make(Node* parent, const Look& look) {
@@ -46,13 +48,17 @@ Chrome Make(Node* parent, const Look& look) {
                        [panel, dim, dimAlpha](float t) {
                          float k = std::min(t / kOpenSeconds, 1.0f);
                          if (Node* p = panel.get()) {
-                           float s = 0.6f + 0.4f * OutBack(k);
+                           float s = kStartScale + (1 - kStartScale) * OutBack(k);
                            p->SetLocalScale({s, s, 1});
                          }
                          if (auto* d = dim.get()) d->color.a = dimAlpha * std::clamp(k * 2, 0.0f, 1.0f);
                        },
                        look.openEvents});
   c.animator->defaultClip = "Open";
+  // Its first frame is drawn before the clip starts: drawn as the clip begins.
+  // Shown at full size, the panel shrank under a tap aimed at a button then.
+  c.panel->SetLocalScale({kStartScale, kStartScale, 1});
+  backdrop->color.a = 0;
   return c;
 }
 

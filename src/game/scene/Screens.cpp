@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartScreens.h"
 #include "game/play/FirstTips.h"
+#include "game/play/DecorRate.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/scene/FlowPopups.h"
 #include "game/scene/SceneKeys.h"
@@ -97,7 +98,7 @@ Node* GamePlay(World& w, Node* parent) {
   pulse->AddClip({"Pulse", 1.2f, true, [hintNode](float t) {
                     float s = 1.0f + layout::kHintPulse * std::sin(t * 6.2831853f / 1.2f);
                     hintNode->SetLocalScale({s, s, 1});
-                  }, {}});
+                  }, {}, kDecorPosesPerSecond});
   pulse->BindTrigger("Start", "Pulse");
   screen->hintAnimation = pulse;
 

@@ -601,7 +601,7 @@ TEST_P(PopupCloses, InStepWithTheFreshGameplayScreen) {
     ASSERT_TRUE(PlayToOutcome());
   }
   ASSERT_TRUE(RunUntil([&] { return Pressable(c.button); }, 3));
-  Run(0.3f);  // the popup has come in (a press during its first 0.16 s is lost: noted in docs/mutants.md)
+  Run(0.3f);  // the popup has come in
   engine::Ref<engine::Node> old(GameManager::ActiveScreenObj.get());
   ASSERT_TRUE(Press(c.button));
   ASSERT_TRUE(RunUntil([&] { return !old && GameManager::ActiveScreenObj.get(); }, 6));
@@ -610,6 +610,22 @@ TEST_P(PopupCloses, InStepWithTheFreshGameplayScreen) {
     Frames(1);
   }
   EXPECT_EQ(GameManager::ActivePopup, Popups::Null);
+}
+
+// From its first frame, wherever the popping-in panel has put it, a button
+// pressed at the centre of where it is drawn takes the press.
+TEST_F(FlowRuleCasesTest, TheFailedPopupTakesAPressInEveryFrameOfItsPopIn) {
+  constexpr int kPopInFrames = 18;  // 0.35 s of 0.02 s frames
+  for (int frame = 0; frame <= kPopInFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    OpenLevel(3);
+    Gm().Invoke("Is_LevelFailed", 0.5f);
+    ASSERT_TRUE(RunUntil([] { return GameManager::ActivePopup == Popups::LevelFailed; }));
+    Frames(frame);
+    engine::Ref<engine::Node> old(GameManager::ActiveScreenObj.get());
+    ASSERT_TRUE(Press("RetryBtn"));
+    ASSERT_TRUE(RunUntil([&] { return !old && GameManager::ActiveScreenObj.get(); }, 3));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PopupCloses,
