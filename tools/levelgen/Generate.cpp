@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Curve.h"
 #include "Decoy.h"
 #include "Distinct.h"
 #include "Exclude.h"
@@ -32,9 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Levels 1-10 teach one idea each, in this order.
+// Levels 1-10 teach one idea each, in this order: every mechanic has its
+// own level before it appears anywhere else.
 const char* const kTeaching[10] = {"drop",      "twin",       "gates",     "grey-shaft", "bomb-ramp",
-                                   "diagonal",  "trapdoor",   "deflector", "big-ball",   "bomb-pocket"};
+                                   "diagonal",  "trapdoor",   "deflector", "spike-pit",  "big-ball"};
 
 struct Weighted {
   const char* name;
@@ -49,7 +51,7 @@ const Weighted kBasicMix[] = {
     {"mixer", 15, 0.8f, 0.5f},        {"grey-relay", 20, 0.6f, 0.8f},  {"bomb-grey", 25, 0.8f, 1.0f},
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
-    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},
+    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},      {"spike-pit", 11, 0.9f, 0.5f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -59,7 +61,18 @@ const Weighted kChallengeMix[] = {
     {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
     {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
     {"gauntlet", 0, 1.0f, 2.5f},      {"split", 0, 0.7f, 0.8f},       {"storey", 0, 0.7f, 0.9f},
+    {"spike-pit", 0, 0.6f, 0.6f},
 };
+
+// What an archetype cannot do without.
+bool NeedsBombs(const std::string& a) {
+  return a == "bomb-ramp" || a == "bomb-pocket" || a == "bomb-grey" || a == "double-bomb" || a == "spike-pit";
+}
+bool NeedsSpikes(const std::string& a) { return a == "spike-pit" || a == "big-ball"; }
+bool NeedsBigBall(const std::string& a) { return a == "big-ball"; }
+bool Allowed(const std::string& a, const Taught& t) {
+  return (t.bombs || !NeedsBombs(a)) && (t.spikes || !NeedsSpikes(a)) && (t.bigBall || !NeedsBigBall(a));
+}
 
 bool Known(const char* name) {
   for (const auto& a : Archetypes())
@@ -68,11 +81,12 @@ bool Known(const char* name) {
 }
 
 std::string PickWeighted(Rng& rng, int number, bool challenge, const std::string& avoid) {
+  const Taught taught = TaughtBy(challenge ? BasicBefore(number) : number);
   std::vector<std::pair<std::string, float>> pool;
   float total = 0;
   const float t = challenge ? std::clamp(number / 130.0f, 0.0f, 1.0f) : std::clamp((number - 11) / 488.0f, 0.0f, 1.0f);
   auto take = [&](const Weighted& w) {
-    if (!Known(w.name) || w.name == avoid) return;
+    if (!Known(w.name) || w.name == avoid || !Allowed(w.name, taught)) return;
     if (!challenge && number < w.fromLevel) return;
     const float weight = w.early + (w.late - w.early) * t;
     pool.push_back({w.name, weight});
@@ -196,11 +210,19 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     Verdict v;
     bool shelved;
     bool strict;  // made while the level's rules were all in force
+    double full;  // share of full-length orders that win
+  };
+  const ShareBand band = BandFor(t.number, t.challenge, o.basicCount, o.challengeCount);
+  // Nearest the curve's target first (in steps of a tenth), then the most demanding.
+  auto before = [&band](const Candidate& a, const Candidate& b) {
+    const int da = static_cast<int>(std::fabs(a.full - band.target) * 10);
+    const int db = static_cast<int>(std::fabs(b.full - band.target) * 10);
+    return da != db ? da < db : a.score > b.score;
   };
   std::vector<Candidate> pool, fallback;
   bool kept = false;
   auto proveBest = [&] {
-    std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    std::stable_sort(pool.begin(), pool.end(), before);
     Candidate c = std::move(pool.front());
     pool.erase(pool.begin());
     const int before = c.v.sims;
@@ -238,6 +260,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       j["order_share"] = std::round(share.share() * 1e4) / 1e4;
       j["orders_played"] = share.played;
     }
+    j["full_share"] = std::round(c.full * 1e4) / 1e4;
+    j["family"] = FamilyOf(c.d, static_cast<int>(c.v.order.size()));
     j["pins"] = c.d.pins.size();
     j["moves"] = c.v.order.size();
     j["balls"] = c.d.balls.size();
@@ -264,6 +288,17 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     // Before any simulation: a design drawn like an accepted level is not judged.
     if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
+      continue;
+    }
+    // Nothing the player has not been taught yet.
+    if (const std::string what = Untaught(MechanicsOf(d), t.challenge || t.number >= kTeachGrey, plan.bombs,
+                                          plan.spikes, plan.bigBall);
+        !what.empty()) {
+      ++rejects[label + ": " + what + " not taught yet"];
+      continue;
+    }
+    if (t.challenge && (static_cast<int>(d.pins.size()) > MaxChallengePins(t.number, o.challengeCount))) {
+      ++rejects[label + ": too many pins this early"];
       continue;
     }
     const int simsBefore = tally.sims;
@@ -301,15 +336,39 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       ++rejects[label + ": looks like an accepted level"];
       continue;
     }
+    // The climb: late levels with two pins or won by one are rare breathers.
+    if (!t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
+      reject("two pins past the first hundred");
+      continue;
+    }
+    if (!t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
+      reject("won by one pin");
+      continue;
+    }
+    if (t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
+      reject("too few pins this late");
+      continue;
+    }
+    const FullShare full = MeasureFullLength(v.record, t.challenge, t.number, ws);
+    tally.sims += full.share.played;
+    tally.simsBy["full orders"] += full.share.played;
+    if (full.undecided > 0) {
+      reject("a ball can rest outside the basket");
+      continue;
+    }
+    if (strict && !band.Holds(full.share.share())) {
+      reject(full.share.share() > band.high ? "too many full orders win" : "too few full orders win");
+      continue;
+    }
     // A challenge's budget should leave pins in; one that pulls every pin is
     // kept aside in case no design that leaves pins in passes.
     if (t.challenge && strict && v.order.size() >= d.pins.size()) {
       reject("budget pulls every pin");
-      fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false});
+      fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false, full.share.share()});
       continue;
     }
     ++good;
-    pool.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, strict});
+    pool.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, strict, full.share.share()});
     if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
   while (!kept && !pool.empty()) kept = proveBest();
@@ -340,10 +399,18 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
 
 bool InLastTenth(int number, int basicCount) { return number <= basicCount && 10 * number > 9 * basicCount; }
 
+Taught TaughtBy(int basicLevel) {
+  return {basicLevel >= kTeachGrey, basicLevel >= kTeachBombs, basicLevel >= kTeachSpikes, basicLevel >= kTeachBigBall};
+}
+
 LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
   LevelPlan s;
   s.number = number;
   s.challenge = challenge;
+  const Taught taught = TaughtBy(challenge ? BasicBefore(number) : number);
+  s.bombs = taught.bombs;
+  s.spikes = taught.spikes;
+  s.bigBall = taught.bigBall;
   if (challenge) {
     s.difficulty = std::min(1.0f, 0.25f + 0.75f * static_cast<float>(number) / 130.0f);
   } else {
