@@ -286,7 +286,7 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     const std::string label = arch + " in " + frame;
     Draft d = FindArchetype(arch).make(rng, plan);
     // Before any simulation: a design drawn like an accepted level is not judged.
-    if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
+    if (avoid && o.maxLikeness > 0 && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
       continue;
     }
@@ -332,20 +332,27 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       if (!shelved) ++shelfFailed[why];
     }
     // Settling moves the balls a little: the finished record is checked too.
-    if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
+    if (avoid && o.maxLikeness > 0 && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
       continue;
     }
+    // Made again because its family was full: another family, or one with room.
+    if (avoid && !t.challenge &&
+        avoid->FamilyFull(FamilyOf(d, static_cast<int>(v.order.size())), t.number, kFamilyCap, kFamilyPerHundred)) {
+      reject("its family is full");
+      continue;
+    }
     // The climb: late levels with two pins or won by one are rare breathers.
-    if (!t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
+    // Kept while the level's rules are in force, so that every level is made.
+    if (strict && !t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
       reject("two pins past the first hundred");
       continue;
     }
-    if (!t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
+    if (strict && !t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
       reject("won by one pin");
       continue;
     }
-    if (t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
+    if (strict && t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
       reject("too few pins this late");
       continue;
     }
@@ -482,6 +489,7 @@ int Generate(const GenerateOptions& o) {
   const bool distinct = o.maxLikeness > 0;
   Accepted accepted;
   std::vector<game::ReadData> records(tasks.size());
+  std::vector<std::string> families(tasks.size());
   if (distinct) {
     std::map<std::pair<bool, int>, bool> making;
     for (const Task& t : tasks) making[{t.challenge, t.number}] = true;
@@ -538,12 +546,11 @@ int Generate(const GenerateOptions& o) {
               ++made;
               ++keptBy[j["archetype"].get<std::string>()];
             }
-            if (distinct) {
-              const game::LevelParseResult parsed = game::ParseLevel(levelText, name);
-              if (parsed.ok) {
-                records[i] = parsed.data;
-                settled.push_back(i);
-              }
+            const game::LevelParseResult parsed = game::ParseLevel(levelText, name);
+            if (parsed.ok) {
+              records[i] = parsed.data;
+              families[i] = j.value("family", "");
+              settled.push_back(i);
             }
             j.erase("text");
           }
@@ -568,15 +575,25 @@ int Generate(const GenerateOptions& o) {
     if (tty) std::cerr << "\n";
     // Of each pair too alike the lower number stays; the other is made again.
     // Rounds run in a fixed order on fixed inputs, so any --jobs gives the same set.
+    // Families past their caps: the first levels of each stay, the rest are made again.
     round.clear();
-    if (!distinct) break;
-    for (std::size_t i : settled) accepted.Set(tasks[i].challenge, tasks[i].number, records[i]);
+    for (std::size_t i : settled) {
+      accepted.Set(tasks[i].challenge, tasks[i].number, records[i]);
+      if (!tasks[i].challenge && !families[i].empty()) accepted.SetFamily(tasks[i].number, families[i]);
+    }
     std::map<std::pair<bool, int>, std::size_t> index;
     for (std::size_t i = 0; i < tasks.size(); ++i) index[{tasks[i].challenge, tasks[i].number}] = i;
     // A shipped file this run does not make stays as it is.
-    for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
-      round.push_back(index.at(key));
-    if (!round.empty()) std::printf("%zu levels look like another level: made again\n", round.size());
+    if (distinct)
+      for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
+        round.push_back(index.at(key));
+    const std::size_t alike = round.size();
+    for (int n : accepted.TakeFamilyOverflow(kFamilyCap, kFamilyPerHundred, [&](int n) { return index.count({false, n}) > 0; }))
+      round.push_back(index.at({false, n}));
+    std::sort(round.begin(), round.end());
+    if (!round.empty())
+      std::printf("%zu levels look like another level, %zu are past their family's caps: made again\n", alike,
+                  round.size() - alike);
     again = true;
   }
   if (distinct) std::printf("%d levels made again to look distinct, %d kept a look-alike\n", remade, keptAlike);
