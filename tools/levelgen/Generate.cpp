@@ -52,6 +52,7 @@ const Weighted kBasicMix[] = {
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
     {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},      {"spike-pit", 11, 0.9f, 0.5f},
+    {"big-drop", 11, 0.6f, 0.3f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -68,8 +69,8 @@ const Weighted kChallengeMix[] = {
 bool NeedsBombs(const std::string& a) {
   return a == "bomb-ramp" || a == "bomb-pocket" || a == "bomb-grey" || a == "double-bomb" || a == "spike-pit";
 }
-bool NeedsSpikes(const std::string& a) { return a == "spike-pit" || a == "big-ball"; }
-bool NeedsBigBall(const std::string& a) { return a == "big-ball"; }
+bool NeedsSpikes(const std::string& a) { return a == "spike-pit" || a == "big-ball" || a == "big-drop"; }
+bool NeedsBigBall(const std::string& a) { return a == "big-ball" || a == "big-drop"; }
 bool Allowed(const std::string& a, const Taught& t) {
   return (t.bombs || !NeedsBombs(a)) && (t.spikes || !NeedsSpikes(a)) && (t.bigBall || !NeedsBigBall(a));
 }
@@ -87,6 +88,8 @@ std::string PickWeighted(Rng& rng, int number, bool challenge, const std::string
   const float t = challenge ? std::clamp(number / 130.0f, 0.0f, 1.0f) : std::clamp((number - 11) / 488.0f, 0.0f, 1.0f);
   auto take = [&](const Weighted& w) {
     if (!Known(w.name) || w.name == avoid || !Allowed(w.name, taught)) return;
+    // Won by one pull: past the first fifty only as a breather.
+    if (!challenge && std::string(w.name) == "big-ball" && number > 50 && !Breather(number)) return;
     if (!challenge && number < w.fromLevel) return;
     const float weight = w.early + (w.late - w.early) * t;
     pool.push_back({w.name, weight});
@@ -356,15 +359,15 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       reject("too few pins this late");
       continue;
     }
-    const FullShare full = MeasureFullLength(v.record, t.challenge, t.number, ws);
+    const FullShare full = MeasureFullLength(v.record, t.challenge, t.number, ws, kFullCap, strict ? band.high : 1);
     tally.sims += full.share.played;
     tally.simsBy["full orders"] += full.share.played;
     if (full.undecided > 0) {
       reject("a ball can rest outside the basket");
       continue;
     }
-    if (strict && !band.Holds(full.share.share())) {
-      reject(full.share.share() > band.high ? "too many full orders win" : "too few full orders win");
+    if (strict && (full.share.cut || !band.Holds(full.share.share()))) {
+      reject(full.share.cut || full.share.share() > band.high ? "too many full orders win" : "too few full orders win");
       continue;
     }
     // A challenge's budget should leave pins in; one that pulls every pin is

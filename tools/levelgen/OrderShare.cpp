@@ -127,7 +127,8 @@ std::vector<std::vector<int>> FixedLengthOrders(int pins, int length, int cap) {
   return out;
 }
 
-FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int number, Workspace& ws, int cap) {
+FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int number, Workspace& ws, int cap,
+                            double limit) {
   const int pins = static_cast<int>(record.Sticks.size());
   const int length = challenge ? std::min(pins, record.ChallengeOption.Value) : pins;
   std::vector<int> ids;
@@ -143,6 +144,10 @@ FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int nu
     ++out.share.played;
     if (outcome == "won") ++out.share.won;
     if (outcome == "undecided") ++out.undecided;
+    if (limit < 1 && (out.undecided > 0 || out.share.won > limit * static_cast<double>(orders.size()))) {
+      out.share.cut = true;
+      break;
+    }
   }
   return out;
 }

@@ -59,8 +59,9 @@ struct FullShare {
 /// The chance that a random order of full length wins: every pin for a basic
 /// file, its moves for a challenge file (in challenge mode), at the sweep's
 /// first run. A basic order that ends undecided leaves a ball at rest outside
-/// the basket with no pin left to pull.
+/// the basket with no pin left to pull. With a limit < 1 it stops (cut) once
+/// more than limit x the orders to play have won, or one ended undecided.
 FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int number, Workspace& workspace,
-                            int cap = kFullCap);
+                            int cap = kFullCap, double limit = 1);
 
 }  // namespace levelgen
