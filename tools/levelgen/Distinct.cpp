@@ -47,6 +47,14 @@ bool TooAlike(const Alike& alike, float pictureThreshold) {
   return alike.fit <= kCloneFit + kFitMargin || alike.picture >= picture || alike.aligned >= picture;
 }
 
+bool TooAlike(const Described& a, const Described& b, float pictureThreshold) {
+  const float picture = lk::Likeness(a.picture, b.picture);
+  const float limit = pictureThreshold - kPictureMargin;
+  if (picture >= limit) return true;
+  if (pc::FitLowerBound(a.shape, b.shape) > kCloneFit + kFitMargin && picture < limit - kAlignedReach) return false;
+  return TooAlike(Compare(a, b), pictureThreshold);
+}
+
 void Accepted::Set(bool challenge, int number, const game::ReadData& record) {
   levels_[{challenge, number}] = Describe(record);
 }
@@ -96,7 +104,7 @@ std::vector<int> Accepted::TakeFamilyOverflow(int cap, int perHundred, const std
 int Accepted::TooClose(const game::ReadData& record, bool challenge, int number, float threshold) const {
   const Described self = Describe(record);
   for (const auto& [key, other] : levels_)
-    if (key.first == challenge && key.second != number && TooAlike(Compare(self, other), threshold))
+    if (key.first == challenge && key.second != number && TooAlike(self, other, threshold))
       return key.second;
   return -1;
 }
@@ -111,7 +119,7 @@ std::vector<std::pair<bool, int>> Accepted::TakeLookAlikes(float threshold,
   auto near = [&](const std::vector<Ref>& list, bool kind, const Described& entry) {
     for (const auto& [otherKey, other] : list)
       if (otherKey.first == kind && other != &entry &&
-          TooAlike(Compare(entry, *other), threshold))
+          TooAlike(entry, *other, threshold))
         return true;
     return false;
   };

@@ -30,6 +30,11 @@ Alike Compare(const Described& a, const Described& b);
 /// distance (1 unit) by this margin, pictures under the threshold by this margin.
 inline constexpr float kFitMargin = 1.0f, kCloneFit = 1.0f, kPictureMargin = 0.05f;
 bool TooAlike(const Alike& alike, float pictureThreshold);
+/// TooAlike(Compare(a, b), threshold), cheaper: pieces that cannot come within
+/// reach of each other are not aligned, and pictures that far apart as drawn
+/// (kAlignedReach under the threshold's margin) are not laid on each other.
+bool TooAlike(const Described& a, const Described& b, float pictureThreshold);
+inline constexpr float kAlignedReach = 0.15f;
 
 /// Accepted levels of one run, by kind and number.
 class Accepted {
