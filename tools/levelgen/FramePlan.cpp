@@ -60,7 +60,7 @@ const std::vector<FrameKind>& FrameKindsFor(const std::string& archetype) {
       {"cup-mix", &kAll},       {"gauntlet", &kAll},      {"split", &kAll},        {"storey", &kStoreys},
       {"mirror", &kCentred},    {"double-bomb", &kCentred},
       {"gates", &kShifted},     {"mixer", &kShifted},     {"bomb-ramp", &kShifted}, {"deflector", &kShifted},
-      {"trapdoor", &kShifted},  {"big-ball", &kLow},  {"big-drop", &kLow},  {"diagonal", &kShifted},  {"spike-split", &kLow},
+      {"trapdoor", &kShifted},  {"big-ball", &kLow},  {"big-drop", &kLow},  {"big-bomb", &kLow},  {"diagonal", &kShifted},  {"spike-split", &kLow},
   };
   const auto it = table.find(archetype);
   return it == table.end() ? kClassic : *it->second;

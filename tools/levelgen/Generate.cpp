@@ -52,7 +52,7 @@ const Weighted kBasicMix[] = {
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
     {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},      {"spike-pit", 11, 0.9f, 0.5f},
-    {"big-drop", 11, 0.6f, 0.3f},
+    {"big-drop", 11, 0.6f, 0.3f},     {"big-bomb", 11, 0.5f, 0.3f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -67,10 +67,11 @@ const Weighted kChallengeMix[] = {
 
 // What an archetype cannot do without.
 bool NeedsBombs(const std::string& a) {
-  return a == "bomb-ramp" || a == "bomb-pocket" || a == "bomb-grey" || a == "double-bomb" || a == "spike-pit";
+  return a == "bomb-ramp" || a == "bomb-pocket" || a == "bomb-grey" || a == "double-bomb" || a == "spike-pit" ||
+         a == "big-bomb";
 }
 bool NeedsSpikes(const std::string& a) { return a == "spike-pit" || a == "big-ball" || a == "big-drop"; }
-bool NeedsBigBall(const std::string& a) { return a == "big-ball" || a == "big-drop"; }
+bool NeedsBigBall(const std::string& a) { return a == "big-ball" || a == "big-drop" || a == "big-bomb"; }
 bool Allowed(const std::string& a, const Taught& t) {
   return (t.bombs || !NeedsBombs(a)) && (t.spikes || !NeedsSpikes(a)) && (t.bigBall || !NeedsBigBall(a));
 }
