@@ -24,8 +24,9 @@ TEST(Curve, BandsFallFiftyByFiftyToTheHardestLevels) {
   }
   EXPECT_GE(BandFor(30, false, 499, 130).low, 0.45) << "the first fifty wins at least half its orders";
   EXPECT_LE(BandFor(470, false, 499, 130).high, 0.12) << "the last fifty wins about a tenth at most";
-  EXPECT_GT(BandFor(0, true, 499, 130).target, BandFor(129, true, 499, 130).target / 0.6)
-      << "the last challenges aim under 60 % of the first ones' share";
+  EXPECT_LE(BandFor(129, true, 499, 130).high, 0.6 * BandFor(0, true, 499, 130).target)
+      << "the last challenges keep under 60 % of what the first ones aim at";
+  EXPECT_EQ(BandFor(129, true, 499, 130).low, 0) << "a late challenge may win none of its sampled orders";
 }
 
 TEST(Curve, LateBreathersAreAtMostOneInTwenty) {

@@ -16,8 +16,9 @@ constexpr double kHigh[10] = {1.0, 0.80, 0.68, 0.60, 0.52, 0.45, 0.38, 0.32, 0.2
 ShareBand BandFor(int number, bool challenge, int basicCount, int challengeCount) {
   if (challenge) {
     const double t = challengeCount > 1 ? std::clamp(number / double(challengeCount - 1), 0.0, 1.0) : 0.0;
-    const double target = 0.18 - 0.12 * t;
-    return {std::max(0.0, target - 0.10 * (1 - t)), target, target + 0.10};
+    // Narrower towards the end, where a sample of 24 orders counts in steps of 4 %.
+    const double target = 0.20 - 0.15 * t;
+    return {std::max(0.0, target - 0.08), target, target + 0.10 - 0.06 * t};
   }
   // The last fifty of a shorter set is its hardest: scale to ten fifties.
   const int f = std::clamp((number - 1) * 10 / std::max(1, basicCount), 0, 9);

@@ -326,8 +326,12 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       continue;
     }
     const bool strict = attempt < strictAttempts;
+    // The pins a level has hold longer than its share: a level that cannot
+    // find its share falls back on the easiest designs, two-pin ones first.
+    const bool pinsStrict = attempt < maxAttempts - 10;
     bool shelved = false;
-    if (shelf && v.order.size() >= d.pins.size()) {
+    // A shelf holds a bomb: none before bombs are taught.
+    if (shelf && plan.bombs && v.order.size() >= d.pins.size()) {
       int shelfSims = 0;
       std::string why;
       shelved = AddShelf(d, laidOut, v, jo, ws, shelfSims, why);
@@ -348,15 +352,15 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     }
     // The climb: late levels with two pins or won by one are rare breathers.
     // Kept while the level's rules are in force, so that every level is made.
-    if (strict && !t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
+    if (pinsStrict && !t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
       reject("two pins past the first hundred");
       continue;
     }
-    if (strict && !t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
+    if (pinsStrict && !t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
       reject("won by one pin");
       continue;
     }
-    if (strict && t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
+    if (pinsStrict && t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
       reject("too few pins this late");
       continue;
     }
