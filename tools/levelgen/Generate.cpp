@@ -301,7 +301,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       ++rejects[label + ": " + what + " not taught yet"];
       continue;
     }
-    if (t.challenge && (static_cast<int>(d.pins.size()) > MaxChallengePins(t.number, o.challengeCount))) {
+    if (t.challenge && attempt < maxAttempts - 10 &&
+        static_cast<int>(d.pins.size()) > MaxChallengePins(t.number, o.challengeCount)) {
       ++rejects[label + ": too many pins this early"];
       continue;
     }
