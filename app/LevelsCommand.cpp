@@ -27,6 +27,7 @@
 #include "platform/WorkerPool.h"
 #include "game/level/LevelLikeness.h"
 #include "game/level/LevelParser.h"
+#include "game/level/LevelPieces.h"
 #include "game/scene/HintSweep.h"
 #include "game/scene/SceneKeys.h"
 #include "game/scene/Simulator.h"
@@ -309,18 +310,32 @@ void DrawProgress(std::size_t doneCount, std::size_t total, int failed) {
 // share of levels with a look-alike at kLookAlike or more is within maxShare.
 constexpr float kLookAlike = 0.85f;
 
-bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare, float maxBasketShare) {
-  namespace lk = game::likeness;
-  std::vector<lk::Picture> pictures;
-  std::vector<int> numbers;
+struct NumberedRecord {
+  int number = 0;
+  game::ReadData data;
+};
+
+// The basic levels that parse, in file order; the others fail their own check.
+std::vector<NumberedRecord> ReadBasicRecords(const std::vector<LevelFile>& files) {
+  std::vector<NumberedRecord> out;
   for (const auto& f : files) {
     if (f.challenge) continue;
     const auto text = platform::ReadFileBounded(f.path.string(), platform::kMaxTextAssetBytes);
-    if (!text) continue;  // reported as a failure by the file's own check
-    const game::LevelParseResult parsed = game::ParseLevel(*text, f.relative);
-    if (!parsed.ok) continue;  // reported as a failure by the file's own check
-    pictures.push_back(lk::Draw(parsed.data));
-    numbers.push_back(f.number);
+    if (!text) continue;
+    game::LevelParseResult parsed = game::ParseLevel(*text, f.relative);
+    if (!parsed.ok) continue;
+    out.push_back({f.number, std::move(parsed.data)});
+  }
+  return out;
+}
+
+bool ReportLookAlikes(const std::vector<NumberedRecord>& records, float maxShare, float maxBasketShare) {
+  namespace lk = game::likeness;
+  std::vector<lk::Picture> pictures;
+  std::vector<int> numbers;
+  for (const auto& r : records) {
+    pictures.push_back(lk::Draw(r.data));
+    numbers.push_back(r.number);
   }
   if (pictures.size() < 2) return true;
   const lk::Report r = lk::Compare(pictures, kLookAlike, 8);
@@ -356,12 +371,51 @@ bool ReportLookAlikes(const std::vector<LevelFile>& files, float maxShare, float
   return ok;
 }
 
+// Clone pairs by pieces: every piece of one level within kCloneDistance of a
+// partner of its kind in the other, after the best shift and mirror
+// (docs/levels.md); true when there are at most maxClones (negative: report only).
+constexpr float kCloneDistance = 1.0f;
+
+bool ReportPieceClones(const std::vector<NumberedRecord>& records, int maxClones) {
+  namespace pc = game::pieces;
+  if (records.size() < 2) return true;
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<pc::Shape> shapes;
+  for (const auto& r : records) shapes.push_back(pc::Describe(r.data));
+  const pc::Report r = pc::FindClones(shapes, kCloneDistance, 8);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  auto name = [&](const pc::Pair& p) {
+    return std::to_string(records[static_cast<std::size_t>(p.a)].number) + "~" +
+           std::to_string(records[static_cast<std::size_t>(p.b)].number);
+  };
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(2);
+  out << "clones by pieces: " << r.clones.size() << (r.clones.size() == 1 ? " pair" : " pairs") << " of basic levels ("
+      << r.levelsWithClone << " of "
+      << records.size() << " levels) lie within " << kCloneDistance << " of each other piece by piece; closest:";
+  for (const auto& p : r.closest) {
+    out << " " << name(p) << " " << p.match.worst;
+    if (p.match.mirrored) out << " mirrored";
+  }
+  std::cout << out.str() << std::endl;
+  std::cerr << "clones by pieces: " << r.compared << " pairs compared in full in " << std::fixed << std::setprecision(1) << seconds
+            << " s\n";
+  if (maxClones >= 0 && static_cast<int>(r.clones.size()) > maxClones) {
+    std::cout << "clones by pieces: " << r.clones.size() << (r.clones.size() == 1 ? " pair" : " pairs")
+              << ", more than the " << maxClones << " allowed"
+              << std::endl;
+    return false;
+  }
+  return true;
+}
+
 struct ValidateOptions {
   std::string assets;
   int jobs = 1;
   double timeLimit = 120;
   bool everyRun = false;
   float maxLookAlike = -1, maxBasketShare = -1;
+  int maxClones = -1;
   std::string only;       // "b12,c3,b20-b40": play just these files
   int shard = 1, shards = 1;  // play every shards-th file from the shard-th
 };
@@ -483,7 +537,9 @@ int Validate(const ValidateOptions& o) {
       });
   if (tty) std::cerr << "\n";
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!ReportLookAlikes(files, o.maxLookAlike, o.maxBasketShare)) ++failed;
+  const std::vector<NumberedRecord> basic = ReadBasicRecords(files);
+  if (!ReportLookAlikes(basic, o.maxLookAlike, o.maxBasketShare)) ++failed;
+  if (!ReportPieceClones(basic, o.maxClones)) ++failed;
   std::sort(seconds.begin(), seconds.end());
   const double median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
   std::cerr << "checked " << played.size() << " files in " << std::fixed << std::setprecision(1) << total << " s with "
@@ -520,6 +576,10 @@ Runner AddLevelsCommand(CLI::App& root) {
       ->add_option("--max-basket-share", o->maxBasketShare,
                    "Fail when one basket cell holds more than this share (0..1) of basic levels (default: report only)")
       ->check(CLI::Range(0.0f, 1.0f));
+  validate
+      ->add_option("--max-clones", o->maxClones,
+                   "Fail when more than this many pairs of basic levels are clones by pieces (default: report only)")
+      ->check(CLI::Range(0, 1000000));
   validate->add_option("--only", o->only, "Play just these files: b12,c3,b20-b40 (the whole set is still numbered and compared)");
   auto shard = std::make_shared<std::string>();
   validate->add_option("--shard", *shard, "K/N: play every N-th file from the K-th, so N processes share the set")

@@ -1,6 +1,7 @@
 // levelgen: builds, solves and writes the level set; also tries one archetype
 // and traces one file, for people tuning the designs.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "OrderShare.h"
 #include "Picture.h"
 #include "Probe.h"
+#include "ReportCommand.h"
 #include "Solver.h"
 #include "platform/Log.h"
 #include "Workspace.h"
@@ -132,6 +134,13 @@ int main(int argc, char** argv) {
     c->add_option("--jobs", setJobs, "Worker processes");
   }
   novelty->add_option("--threshold", noveltyThreshold, "Picture likeness counted alike (less the margin)");
+  levelgen::ReportOptions report;
+  auto* reportCmd = app.add_subcommand("report", "Play the level files and write the set's figures into docs/levels.md");
+  report.doc = (std::filesystem::path(LEVELGEN_DEFAULT_ASSETS).parent_path() / "docs" / "levels.md").string();
+  report.chart = (std::filesystem::path(report.doc).parent_path() / "levels-curve.png").string();
+  reportCmd->add_option("--jobs", report.jobs, "Worker processes")->check(CLI::Range(1, 64));
+  reportCmd->add_option("--doc", report.doc, "The page whose generated section is written");
+  reportCmd->add_option("--chart", report.chart, "The chart PNG the section shows");
 
   auto* tryCmd = app.add_subcommand("try", "Build one archetype candidate, judge it and draw it");
   std::string arch, png;
@@ -195,6 +204,10 @@ int main(int argc, char** argv) {
   if (orders->parsed()) return OrdersCommand(assets, orderFiles);
   if (novelty->parsed()) return levelgen::NoveltyCommand(setFolder, noveltyThreshold, setJobs);
   if (audit->parsed()) return levelgen::AuditCommand(assets, setFolder, setJobs);
+  if (reportCmd->parsed()) {
+    report.assets = assets;
+    return levelgen::RunReport(report);
+  }
   if (lab->parsed()) return levelgen::RunLab(assets, which, radius, count, png);
   if (generate->parsed()) {
     if (gen.out.empty()) gen.out = assets;

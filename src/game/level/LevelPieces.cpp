@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kBigRadius = 2.0f;  // construction's big ball
+constexpr float kSearchSlack = 0.1f;  // how far the pose search may miss the least worst distance
 
 int K(Kind k) { return static_cast<int>(k); }
 
@@ -20,15 +21,31 @@ float SegmentDistance(const Segment& s, float x, float y) {
   return std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy));
 }
 
-// Distance from (x, y) to the nearest piece of `kind` in `s` (for walls: to its segments).
-float Nearest(const Shape& s, Kind kind, float x, float y) {
+float WallDistance(const Shape& s, float x, float y) {
   float best = kInf;
-  if (kind == Kind::Wall) {
-    for (const Segment& w : s.walls) best = std::min(best, SegmentDistance(w, x, y));
-    return best;
-  }
+  for (const Segment& w : s.walls) best = std::min(best, SegmentDistance(w, x, y));
+  return best;
+}
+
+// The wall distance read from the field; exact outside it.
+float FieldDistance(const Shape& s, float x, float y) {
+  const float fx = (x - s.fieldX) / kFieldStep, fy = (y - s.fieldY) / kFieldStep;
+  if (!(fx >= 0 && fy >= 0 && fx < static_cast<float>(s.fieldColumns - 1) && fy < static_cast<float>(s.fieldRows - 1)))
+    return WallDistance(s, x, y);
+  const int i = static_cast<int>(fx), j = static_cast<int>(fy);
+  const float u = fx - static_cast<float>(i), v = fy - static_cast<float>(j);
+  const float* row = s.field.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(s.fieldColumns) +
+                     static_cast<std::size_t>(i);
+  const float* next = row + s.fieldColumns;
+  return (1 - v) * ((1 - u) * row[0] + u * row[1]) + v * ((1 - u) * next[0] + u * next[1]);
+}
+
+// Distance from (x, y) to the nearest piece of `kind` in `s` (for walls: to its
+// segments, from the field when `exact` is false).
+float Nearest(const Shape& s, Kind kind, float x, float y, bool exact) {
+  if (kind == Kind::Wall) return exact ? WallDistance(s, x, y) : FieldDistance(s, x, y);
   const int k = K(kind);
-  float best2 = kInf;
+  float best2 = kInf;  // squared, one root at the end
   for (int i = s.first[k], end = s.first[k] + s.counts[k]; i < end; ++i) {
     const Piece& p = s.pieces[static_cast<std::size_t>(i)];
     best2 = std::min(best2, (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y));
@@ -51,7 +68,8 @@ struct Score {
 // Every piece of a laid on b and every piece of b laid back on a. It stops at
 // the first piece further than `cutoff`, or once the clipped sum reaches
 // `sumCutoff` (the sums are then only known to be past it).
-Score Evaluate(const Shape& a, const Shape& b, Pose pose, float tolerance, float cutoff, float sumCutoff) {
+Score Evaluate(const Shape& a, const Shape& b, Pose pose, float tolerance, float cutoff, float sumCutoff,
+               bool walls = true, bool exact = false) {
   Score s;
   const float clip = 2 * tolerance;
   auto take = [&](float d) {
@@ -60,14 +78,19 @@ Score Evaluate(const Shape& a, const Shape& b, Pose pose, float tolerance, float
     s.clipped += std::min(d, clip);
     return d <= cutoff && s.clipped < sumCutoff;
   };
-  for (const Piece& p : a.pieces) {
+  const auto upTo = [&](const Shape& shape) {
+    return shape.pieces.size() - (walls ? 0 : static_cast<std::size_t>(shape.counts[K(Kind::Wall)]));
+  };
+  for (std::size_t i = 0, end = upTo(a); i < end; ++i) {
+    const Piece& p = a.pieces[i];
     const float x = (pose.mirrored ? -p.x : p.x) + pose.sx, y = p.y + pose.sy;
-    if (!take(Nearest(b, p.kind, x, y))) return s;
+    if (!take(Nearest(b, p.kind, x, y, exact))) return s;
   }
   // b's pieces taken back into a's frame: distances are the same.
-  for (const Piece& p : b.pieces) {
+  for (std::size_t i = 0, end = upTo(b); i < end; ++i) {
+    const Piece& p = b.pieces[i];
     const float x = p.x - pose.sx, y = p.y - pose.sy;
-    if (!take(Nearest(a, p.kind, pose.mirrored ? -x : x, y))) return s;
+    if (!take(Nearest(a, p.kind, pose.mirrored ? -x : x, y, exact))) return s;
   }
   return s;
 }
@@ -118,10 +141,10 @@ std::vector<Pose> Starts(const Shape& a, const Shape& b, bool mirrored) {
 // Pattern search from `pose`: moves of one step in eight directions while one
 // improves `better`, then halves the step.
 template <class Value, class Better>
-Pose Descend(Pose pose, Value value, Better better) {
+Pose Descend(Pose pose, Value value, Better better, float firstStep = 0.5f) {
   auto best = value(pose);
   constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  for (float step = 0.5f; step >= 0.015f; step /= 2) {
+  for (float step = firstStep; step >= 0.015f; step /= 2) {
     for (int rounds = 0; rounds < 16; ++rounds) {
       bool moved = false;
       for (const auto& d : kDirs) {
@@ -138,6 +161,35 @@ Pose Descend(Pose pose, Value value, Better better) {
     }
   }
   return pose;
+}
+
+// The least worst distance of the pieces other than walls, over every pose
+// (searched, so it may come out a little high). The walls only add pieces, so
+// no pose brings every piece closer: a bound on Compare's worst that is
+// cheap, as the walls are most of the pieces.
+float FitWithoutWalls(const Shape& a, const Shape& b) {
+  float fit = kInf;
+  for (bool mirrored : {false, true}) {
+    float best = kInf;
+    Pose start{};
+    for (const Pose& p : Starts(a, b, mirrored)) {
+      const float w = Evaluate(a, b, p, 1, best, kInf, false).worst;
+      if (w < best) {
+        best = w;
+        start = p;
+      }
+    }
+    if (best == kInf) continue;
+    Descend(
+        start, [&](const Pose& p) { return Evaluate(a, b, p, 1, best, kInf, false).worst; },
+        [&](float v, float old) {
+          if (!(v < old)) return false;
+          best = v;
+          return true;
+        });
+    fit = std::min(fit, best);
+  }
+  return fit;
 }
 
 }  // namespace
@@ -190,6 +242,19 @@ Shape Describe(const ReadData& d) {
     s.low[k][1] = std::min(s.low[k][1], p.y);
     s.high[k][0] = std::max(s.high[k][0], p.x);
     s.high[k][1] = std::max(s.high[k][1], p.y);
+  }
+  const int w = K(Kind::Wall);
+  if (s.counts[w] > 0) {
+    constexpr float kMargin = 3;  // past it the search reads exact distances
+    s.fieldX = s.low[w][0] - kMargin;
+    s.fieldY = s.low[w][1] - kMargin;
+    s.fieldColumns = static_cast<int>(std::ceil((s.high[w][0] - s.low[w][0] + 2 * kMargin) / kFieldStep)) + 1;
+    s.fieldRows = static_cast<int>(std::ceil((s.high[w][1] - s.low[w][1] + 2 * kMargin) / kFieldStep)) + 1;
+    s.field.resize(static_cast<std::size_t>(s.fieldColumns) * static_cast<std::size_t>(s.fieldRows));
+    for (int j = 0; j < s.fieldRows; ++j)
+      for (int i = 0; i < s.fieldColumns; ++i)
+        s.field[static_cast<std::size_t>(j) * static_cast<std::size_t>(s.fieldColumns) + static_cast<std::size_t>(i)] =
+            WallDistance(s, s.fieldX + static_cast<float>(i) * kFieldStep, s.fieldY + static_cast<float>(j) * kFieldStep);
   }
   return s;
 }
@@ -246,7 +311,21 @@ Match Compare(const Shape& a, const Shape& b, float tolerance) {
       best = p;
     }
   }
-  const Score s = Evaluate(a, b, best, tolerance, kInf, kInf);
+  // The field is within about a tenth of a unit: where that can decide
+  // whether every piece is matched, a last short search on exact distances.
+  const Score rough = Evaluate(a, b, best, tolerance, kInf, kInf, true, true);
+  if (rough.worst > tolerance && rough.worst < tolerance + kSearchSlack * 2) {
+    float exactSum = rough.clipped;
+    best = Descend(
+        best, [&](const Pose& q) { return Evaluate(a, b, q, tolerance, kInf, exactSum, true, true).clipped; },
+        [&](float v, float old) {
+          if (!(v < old)) return false;
+          exactSum = v;
+          return true;
+        },
+        0.0625f);
+  }
+  const Score s = Evaluate(a, b, best, tolerance, kInf, kInf, true, true);
   m.share = static_cast<float>(s.matched) / static_cast<float>(total);
   m.shift = {best.sx, best.sy};
   m.mirrored = best.mirrored;
@@ -281,6 +360,10 @@ Report FindClones(const std::vector<Shape>& shapes, float tolerance, std::size_t
   for (const Candidate& c : candidates) {
     // Sorted by bound: once it passes both the tolerance and the keep-th worst, nothing later can enter either list.
     if (c.bound > tolerance && c.bound > kth) break;
+    // A search can overshoot the least worst distance a little, so this second
+    // bound only rules out pairs well past both marks.
+    const float rough = FitWithoutWalls(shapes[static_cast<std::size_t>(c.a)], shapes[static_cast<std::size_t>(c.b)]);
+    if (rough > tolerance + kSearchSlack && rough > kth + kSearchSlack) continue;
     const Pair p{c.a, c.b, Compare(shapes[static_cast<std::size_t>(c.a)], shapes[static_cast<std::size_t>(c.b)], tolerance)};
     compared.push_back(p);
     if (keep > 0) {

@@ -36,7 +36,14 @@ struct Shape {
   int first[kKinds] = {};         // where each kind starts in `pieces`
   float low[kKinds][2] = {};      // bounding box per kind (x, y), valid where counts > 0
   float high[kKinds][2] = {};
+  // Distance to the nearest wall sampled every kFieldStep over the walls' box
+  // and a margin, row-major from (fieldX, fieldY): the pose search reads it
+  // (bilinear, within about a tenth of a unit); the final figures do not.
+  std::vector<float> field;
+  float fieldX = 0, fieldY = 0;
+  int fieldColumns = 0, fieldRows = 0;
 };
+inline constexpr float kFieldStep = 0.25f;
 
 /// The pieces of a level as its file places them (colours and grey or not ignored).
 Shape Describe(const ReadData& level);
