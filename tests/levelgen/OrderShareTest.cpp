@@ -101,4 +101,57 @@ TEST(OrderShare, CountsTheOrdersThatPullTheChamberPin) {
   }
 }
 
+TEST(OrderShare, FullLengthOrdersUseEveryPinOnce) {
+  struct Case {
+    int pins, length, cap;
+    int measured;
+  };
+  const Case cases[] = {{1, 1, 24, 1}, {3, 3, 24, 6}, {4, 4, 24, 24}, {5, 5, 24, 24}, {6, 3, 200, 120}, {7, 7, 24, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pins) + " pins, " + std::to_string(c.length) + " pulls");
+    const auto orders = levelgen::FixedLengthOrders(c.pins, c.length, c.cap);
+    ASSERT_EQ(static_cast<int>(orders.size()), c.measured);
+    EXPECT_EQ(orders, levelgen::FixedLengthOrders(c.pins, c.length, c.cap)) << "the sample must repeat exactly";
+    std::set<std::vector<int>> seen;
+    for (const auto& o : orders) {
+      EXPECT_TRUE(seen.insert(o).second) << "an order measured twice";
+      ASSERT_EQ(static_cast<int>(o.size()), c.length);
+      EXPECT_EQ(std::set<int>(o.begin(), o.end()).size(), o.size()) << "a pin pulled twice";
+      for (int id : o) {
+        EXPECT_GE(id, 1);
+        EXPECT_LE(id, c.pins);
+      }
+    }
+  }
+  EXPECT_TRUE(levelgen::FixedLengthOrders(3, 4, 24).empty()) << "more pulls than pins";
+}
+
+// A ball on a ledge no pin opens: it rests outside the basket whatever is pulled.
+game::ReadData WithStrandedBall(int idle) {
+  game::ReadData d = ChamberWithIdlePins(idle);
+  d.Border.push_back({{{3.0f, 3.0f, 0}, {6.9f, 3.0f, 0}}, 9});
+  d.Balls.push_back({{5.0f, 3.0f + 0.6f + 0.46f, 0}, 0.5f, {1, 0, 0, 1}, true});
+  return d;
+}
+
+TEST(OrderShare, FullLengthShareAndStrandedBalls) {
+  struct Case {
+    const char* what;
+    game::ReadData level;
+    int played, won, undecided;
+  };
+  const Case cases[] = {
+      {"every full order pulls the chamber pin", ChamberWithIdlePins(2), 6, 6, 0},
+      {"a ball stranded on a ledge", WithStrandedBall(1), 2, 0, 2},
+  };
+  levelgen::Workspace ws(LEVELGEN_TEST_ASSETS);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto f = levelgen::MeasureFullLength(c.level, false, 20, ws);
+    EXPECT_EQ(f.share.played, c.played);
+    EXPECT_EQ(f.share.won, c.won);
+    EXPECT_EQ(f.undecided, c.undecided);
+  }
+}
+
 }  // namespace

@@ -18,6 +18,10 @@ struct LevelPlan {
   float radius = 0.5f;     // file Radius of the small balls
   int colours = 2;         // distinct colours to use
   Frame frame;             // the frame to lay out in (FramePlan.h)
+  // What the player has been taught by the time this level is played.
+  bool bombs = true;
+  bool spikes = true;
+  bool bigBall = true;
 };
 
 using ArchetypeFn = std::function<Draft(Rng&, const LevelPlan&)>;

@@ -71,6 +71,7 @@ struct ComposeOptions {
   float cupChance = 0.0f;   // chance of a cup under neighbouring columns
   bool storey = false;      // a mid floor across the frame gathers every column's balls
   bool divider = false;     // a wall between two columns down to the funnel: two paths to the basket
+  float pitChance = -1;     // chance a bomb's way out is a spike block instead of a chute (-1: the usual)
 };
 
 // Grey tiers from the bottom up, then the coloured top tier.
@@ -147,6 +148,23 @@ void BuildSource(Draft& d, Rng& rng, const LevelPlan& s, const Column& c, float 
   d.bombs.push_back({{(c.xa + c.xb) / 2, PinTop(yb) + kBombBody * kBombRadius + 0.02f}, kBombRadius});
   out.sources.push_back(lower);
   out.keep.push_back(upper);
+}
+
+float Chute(Hazard h, bool pit) { return h == Hazard::None || pit ? 0.0f : kChute; }
+
+// A spike block on the funnel side against the frame wall, under where a
+// bomb at the foot of its slant falls. Its upper corner keeps clear of the
+// wall and its floor clear of the slope.
+void AddPit(Draft& d, int side, float funnelTop) {
+  const V2 b = d.basket;
+  const float frameX = d.frame.halfWidth, innerX = d.frame.innerX();
+  const float neckX = b.x + side * kNeckHalf, neckTop = b.y + 3.6f;
+  const float slope = (neckTop - funnelTop) / std::fabs(neckX - side * frameX);  // negative: falls inwards
+  const V2 half{0.6f, 0.4f};
+  const float wide = 1.8f * half.x, tall = 1.8f * half.y;
+  const float outer = innerX - 0.06f;  // the block's side by the wall
+  const float surfaceAt = funnelTop + slope * (frameX - outer) + kWallHalf * std::sqrt(1 + slope * slope);
+  d.spikes.push_back({{Snap(side * (outer - wide / 2)), Snap(surfaceAt + tall / 2 + 0.08f)}, half});
 }
 
 // One side of the funnel: from the frame (or past a chute) down to the neck.
@@ -253,6 +271,9 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
                               : (r < 0.4f ? Hazard::BombRamp : r < 0.8f ? Hazard::Deflector : Hazard::None);
   }
   if (o.mirror) hazard[1] = hazard[0];
+  if (!s.bombs)
+    for (Hazard& h : hazard)
+      if (h == Hazard::BombRamp) h = Hazard::Deflector;
   if (n == 1 && !o.mirror && rng.Chance(0.5f)) hazard[rng.Int(0, 1)] = Hazard::None;  // one side or a roof of two
   // A chute needs room between the frame and the neck: none on the side an off-centre basket stands by.
   bool chuteRoom[2];
@@ -264,6 +285,12 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   }
   if (o.storey) hazard[0] = hazard[1] = Hazard::None;
   if (n == 3 && hazard[0] != Hazard::None && hazard[1] != Hazard::None) hazard[rng.Int(0, 1)] = Hazard::None;
+  // A spike block on the funnel under a bomb sets it off where it lands: the
+  // bomb goes without a chute, and pulled late it would roll into the basket.
+  const float pitChance = o.pitChance >= 0 ? o.pitChance : 0.45f;
+  bool pit[2] = {false, false};
+  for (int k = 0; k < 2; ++k) pit[k] = s.spikes && rng.Chance(pitChance);
+  if (o.mirror) pit[1] = pit[0];
 
   std::vector<Column> cols(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -272,6 +299,7 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
     c.source = o.source >= 0 ? static_cast<Source>(o.source)
                              : (q < 0.4f ? Source::Grey : q < 0.65f ? Source::Bin : q < 0.85f ? Source::BombAbove : Source::Tower);
     if (c.source == Source::Tower && s.radius > 0.45f) c.source = Source::Grey;  // three tiers need small balls
+    if (c.source == Source::BombAbove && !s.bombs) c.source = Source::Bin;
     c.perRow = n == 3 ? rng.Int(2, 3) : c.source == Source::Bin ? rng.Int(3, 5) : rng.Int(3, 4);
   }
   if (o.mirror && n >= 2) cols.back().source = cols.front().source;
@@ -279,7 +307,7 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
         return c.source == Source::Grey || c.source == Source::Tower;
       }))
     cols[static_cast<std::size_t>(rng.Int(0, n - 1))].source = Source::Grey;
-  if (o.forceBomb && hazard[0] != Hazard::BombRamp && hazard[1] != Hazard::BombRamp &&
+  if (o.forceBomb && s.bombs && hazard[0] != Hazard::BombRamp && hazard[1] != Hazard::BombRamp &&
       std::none_of(cols.begin(), cols.end(), [](const Column& c) { return c.source == Source::BombAbove; }))
     hazard[rng.Int(0, 1)] = Hazard::BombRamp;
   for (int k = 0; k < 2; ++k)
@@ -345,7 +373,8 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
   funnelTop[1] = o.mirror ? funnelTop[0] : FunnelTopNear(rng, fr, -0.5f, 1.1f);
   for (int k = 0; k < 2; ++k) {
     const int side = k == 0 ? -1 : 1;
-    funnelTop[k] = FunnelSideTop(d, side, funnelTop[k], side * (hazard[k] != Hazard::None ? innerX - kChute - kWallHalf : frameX));
+    if (hazard[k] != Hazard::BombRamp) pit[k] = false;
+    funnelTop[k] = FunnelSideTop(d, side, funnelTop[k], side * (Chute(hazard[k], pit[k]) > 0 ? innerX - kChute - kWallHalf : frameX));
   }
   const float funnelHigh = std::max(funnelTop[0], funnelTop[1]);
 
@@ -495,8 +524,9 @@ Draft Compose(Rng& rng, const LevelPlan& s, const ComposeOptions& o, const char*
 
   for (int k = 0; k < 2; ++k) {
     const int side = k == 0 ? -1 : 1;
-    const int t = FunnelSide(d, side, funnelTop[k], hazard[k] != Hazard::None ? kChute : 0, trap[k]);
+    const int t = FunnelSide(d, side, funnelTop[k], Chute(hazard[k], pit[k]), trap[k]);
     if (t >= 0) pins.keep.push_back(t);
+    if (pit[k]) AddPit(d, side, funnelTop[k]);
   }
 
   std::shuffle(pins.hazards.begin(), pins.hazards.end(), rng.engine());
@@ -597,9 +627,17 @@ Draft Storey(Rng& rng, const LevelPlan& s) {
                  "storey");
 }
 
+// A bomb over a spike block on the funnel: pull its slant first and the
+// spikes set it off where it lands; the balls follow once it is gone.
+Draft SpikePit(Rng& rng, const LevelPlan& s) {
+  return Compose(rng, s, {.columns = 1, .source = As(Source::Bin), .hazard = As(Hazard::BombRamp), .pitChance = 1},
+                 "spike-pit");
+}
+
 }  // namespace
 
 void RegisterComboArchetypes(std::vector<Archetype>& out) {
+  out.push_back({"spike-pit", SpikePit});
   out.push_back({"bomb-grey", BombGrey});
   out.push_back({"bomb-pocket", BombPocket});
   out.push_back({"grey-relay", GreyRelay});

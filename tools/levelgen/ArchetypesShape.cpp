@@ -97,6 +97,73 @@ Draft BigBall(Rng& rng, const LevelPlan&) {
   return d;
 }
 
+// A big ball over the basket, with a slanted pin between them that would
+// roll it down onto spikes by the wall: pull the slant first, then the ball
+// drops whole between two guides onto the basket.
+Draft BigDrop(Rng& rng, const LevelPlan&) {
+  Draft d;
+  d.archetype = "big-drop";
+  AddFrame(d);
+  const int side = rng.Chance(0.5f) ? 1 : -1;  // built with the spikes on the left, mirrored after
+  d.basket = {Snap(rng.Uniform(0.6f, 2.2f)), -8.5f};
+  const float big = 2.0f, body = Body(big);
+  const float half = body + 0.25f + kWallHalf;
+  const float xl = Snap(d.basket.x - half), xr = Snap(d.basket.x + half);
+  const float floor = Snap(rng.Uniform(3.2f, 5.4f));
+  const Bin bin = AddBin(d, xl, xr, floor, Snap(PinTop(floor) + 2 * body + 0.6f), rng.Chance(0.5f) ? 1 : -1,
+                         std::min(1.2f, kFrameX - xr - 0.2f));
+  d.balls.push_back({{d.basket.x, PinTop(floor) + body + 0.02f}, big, PickColours(rng, 1)[0], false});
+  // The slant: its high end past the bin's right wall, falling to the left frame.
+  const float slope = rng.Uniform(0.22f, 0.34f);
+  const V2 high{Snap(std::min(xr + 1.2f, kInnerX - 0.3f)), Snap(floor - rng.Uniform(3.6f, 4.4f))};
+  const V2 low{-kFrameX, Snap(high.y - slope * (high.x + kFrameX))};
+  const int slant = d.Pin(low, high);
+  // Spikes on the slant by the wall, where the ball comes to rest.
+  const float sx = -kInnerX + 1.1f;
+  d.spikes.push_back({{Snap(sx), Snap(SlantTop(low, high, sx + 0.9f) + 0.55f)}, {1.0f, 0.5f}});
+  // Guides beside the basket keep the falling ball over it.
+  const float guide = body + 0.15f + kWallHalf;
+  for (int k : {-1, 1})
+    d.Wall({{Snap(d.basket.x + k * guide), Snap(d.basket.y + 1.4f)}, {Snap(d.basket.x + k * guide), Snap(d.basket.y + 5.0f)}});
+  d.intended = {slant, bin.pin};
+  d.traps = {{bin.pin, slant}, {bin.pin}};
+  if (side < 0) d.Mirror();
+  return d;
+}
+
+// A big ball over the basket and a bomb at the foot of the slant between
+// them, by the wall: pull the slant and the bomb drops out of the level down
+// the wall's side; the ball pulled first rolls onto the bomb.
+Draft BigBomb(Rng& rng, const LevelPlan&) {
+  Draft d;
+  d.archetype = "big-bomb";
+  AddFrame(d);
+  const int side = rng.Chance(0.5f) ? 1 : -1;  // built with the bomb on the left, mirrored after
+  d.basket = {Snap(rng.Uniform(0.8f, 2.2f)), -8.5f};
+  const float big = 2.0f, body = Body(big);
+  const float half = body + 0.25f + kWallHalf;
+  const float xl = Snap(d.basket.x - half), xr = Snap(d.basket.x + half);
+  const float floor = Snap(rng.Uniform(3.2f, 5.4f));
+  const Bin bin = AddBin(d, xl, xr, floor, Snap(PinTop(floor) + 2 * body + 0.6f), rng.Chance(0.5f) ? 1 : -1,
+                         std::min(1.2f, kFrameX - xr - 0.2f));
+  d.balls.push_back({{d.basket.x, PinTop(floor) + body + 0.02f}, big, PickColours(rng, 1)[0], false});
+  const float slope = rng.Uniform(0.2f, 0.3f);
+  const V2 high{Snap(std::min(xr + 1.2f, kInnerX - 0.3f)), Snap(floor - rng.Uniform(3.6f, 4.4f))};
+  const V2 low{-kFrameX, Snap(high.y - slope * (high.x + kFrameX))};
+  const int slant = d.Pin(low, high);
+  const float bombR = 1.0f, bombBody = kBombBody * bombR;
+  const float bx = -kInnerX + bombBody + 0.02f;
+  d.bombs.push_back({{bx, SlantTop(low, high, bx + bombBody * 0.5f) + bombBody + 0.02f}, bombR});
+  // The guides keep the ball over the basket and the falling bomb away from it.
+  const float guide = body + 0.15f + kWallHalf;
+  for (int k : {-1, 1})
+    d.Wall({{Snap(d.basket.x + k * guide), Snap(d.basket.y + 1.4f)}, {Snap(d.basket.x + k * guide), Snap(d.basket.y + 5.0f)}});
+  d.intended = {slant, bin.pin};
+  d.traps = {{bin.pin, slant}, {bin.pin}};
+  if (side < 0) d.Mirror();
+  return d;
+}
+
 // The big ball must meet the spikes: its pieces go on to the basket.
 Draft SpikeSplit(Rng& rng, const LevelPlan& s) {
   Draft d;
@@ -123,6 +190,8 @@ Draft SpikeSplit(Rng& rng, const LevelPlan& s) {
 void RegisterShapeArchetypes(std::vector<Archetype>& out) {
   out.push_back({"diagonal", Shifted(Diagonal)});
   out.push_back({"big-ball", Shifted(BigBall)});
+  out.push_back({"big-drop", Shifted(BigDrop)});
+  out.push_back({"big-bomb", Shifted(BigBomb)});
   out.push_back({"spike-split", Shifted(SpikeSplit)});
 }
 

@@ -55,12 +55,12 @@ const std::vector<FrameKind> kClassic{K::Classic};
 
 const std::vector<FrameKind>& FrameKindsFor(const std::string& archetype) {
   static const std::map<std::string, const std::vector<FrameKind>*> table{
-      {"drop", &kAll},          {"twin", &kAll},          {"grey-shaft", &kAll},   {"bomb-grey", &kAll},
+      {"drop", &kAll},          {"twin", &kAll},          {"spike-pit", &kAll},          {"grey-shaft", &kAll},   {"bomb-grey", &kAll},
       {"bomb-pocket", &kAll},   {"grey-relay", &kAll},    {"deflect-grey", &kAll}, {"tower", &kTall},
       {"cup-mix", &kAll},       {"gauntlet", &kAll},      {"split", &kAll},        {"storey", &kStoreys},
       {"mirror", &kCentred},    {"double-bomb", &kCentred},
       {"gates", &kShifted},     {"mixer", &kShifted},     {"bomb-ramp", &kShifted}, {"deflector", &kShifted},
-      {"trapdoor", &kShifted},  {"big-ball", &kLow},  {"diagonal", &kShifted},  {"spike-split", &kLow},
+      {"trapdoor", &kShifted},  {"big-ball", &kLow},  {"big-drop", &kLow},  {"big-bomb", &kLow},  {"diagonal", &kShifted},  {"spike-split", &kLow},
   };
   const auto it = table.find(archetype);
   return it == table.end() ? kClassic : *it->second;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Curve.h"
 #include "Decoy.h"
 #include "Distinct.h"
 #include "Exclude.h"
@@ -32,9 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Levels 1-10 teach one idea each, in this order.
+// Levels 1-10 teach one idea each, in this order: every mechanic has its
+// own level before it appears anywhere else.
 const char* const kTeaching[10] = {"drop",      "twin",       "gates",     "grey-shaft", "bomb-ramp",
-                                   "diagonal",  "trapdoor",   "deflector", "big-ball",   "bomb-pocket"};
+                                   "diagonal",  "trapdoor",   "deflector", "spike-pit",  "big-ball"};
 
 struct Weighted {
   const char* name;
@@ -49,7 +51,8 @@ const Weighted kBasicMix[] = {
     {"mixer", 15, 0.8f, 0.5f},        {"grey-relay", 20, 0.6f, 0.8f},  {"bomb-grey", 25, 0.8f, 1.0f},
     {"deflect-grey", 30, 0.8f, 0.8f}, {"double-bomb", 40, 0.6f, 0.8f}, {"mirror", 50, 0.5f, 0.8f},
     {"tower", 60, 0.5f, 1.0f},        {"cup-mix", 35, 0.8f, 1.0f},     {"gauntlet", 50, 0.5f, 3.5f},
-    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},
+    {"split", 25, 0.7f, 0.9f},        {"storey", 30, 0.7f, 1.0f},      {"spike-pit", 11, 0.9f, 0.5f},
+    {"big-drop", 11, 0.6f, 0.3f},     {"big-bomb", 11, 0.5f, 0.3f},
 };
 
 // Challenge levels: everything must come in soon after the last move.
@@ -59,7 +62,19 @@ const Weighted kChallengeMix[] = {
     {"bomb-grey", 0, 1.2f, 1.0f},   {"deflect-grey", 0, 1.0f, 0.8f}, {"double-bomb", 0, 1.0f, 0.8f},
     {"mirror", 0, 0.6f, 0.8f},      {"tower", 0, 0.6f, 1.0f},       {"cup-mix", 0, 0.8f, 1.0f},
     {"gauntlet", 0, 1.0f, 2.5f},      {"split", 0, 0.7f, 0.8f},       {"storey", 0, 0.7f, 0.9f},
+    {"spike-pit", 0, 0.6f, 0.6f},
 };
+
+// What an archetype cannot do without.
+bool NeedsBombs(const std::string& a) {
+  return a == "bomb-ramp" || a == "bomb-pocket" || a == "bomb-grey" || a == "double-bomb" || a == "spike-pit" ||
+         a == "big-bomb";
+}
+bool NeedsSpikes(const std::string& a) { return a == "spike-pit" || a == "big-ball" || a == "big-drop"; }
+bool NeedsBigBall(const std::string& a) { return a == "big-ball" || a == "big-drop" || a == "big-bomb"; }
+bool Allowed(const std::string& a, const Taught& t) {
+  return (t.bombs || !NeedsBombs(a)) && (t.spikes || !NeedsSpikes(a)) && (t.bigBall || !NeedsBigBall(a));
+}
 
 bool Known(const char* name) {
   for (const auto& a : Archetypes())
@@ -68,11 +83,14 @@ bool Known(const char* name) {
 }
 
 std::string PickWeighted(Rng& rng, int number, bool challenge, const std::string& avoid) {
+  const Taught taught = TaughtBy(challenge ? BasicBefore(number) : number);
   std::vector<std::pair<std::string, float>> pool;
   float total = 0;
   const float t = challenge ? std::clamp(number / 130.0f, 0.0f, 1.0f) : std::clamp((number - 11) / 488.0f, 0.0f, 1.0f);
   auto take = [&](const Weighted& w) {
-    if (!Known(w.name) || w.name == avoid) return;
+    if (!Known(w.name) || w.name == avoid || !Allowed(w.name, taught)) return;
+    // Won by one pull: past the first fifty only as a breather.
+    if (!challenge && std::string(w.name) == "big-ball" && number > 50 && !Breather(number)) return;
     if (!challenge && number < w.fromLevel) return;
     const float weight = w.early + (w.late - w.early) * t;
     pool.push_back({w.name, weight});
@@ -196,11 +214,19 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     Verdict v;
     bool shelved;
     bool strict;  // made while the level's rules were all in force
+    double full;  // share of full-length orders that win
+  };
+  const ShareBand band = BandFor(t.number, t.challenge, o.basicCount, o.challengeCount);
+  // Nearest the curve's target first (in steps of a tenth), then the most demanding.
+  auto before = [&band](const Candidate& a, const Candidate& b) {
+    const int da = static_cast<int>(std::fabs(a.full - band.target) * 10);
+    const int db = static_cast<int>(std::fabs(b.full - band.target) * 10);
+    return da != db ? da < db : a.score > b.score;
   };
   std::vector<Candidate> pool, fallback;
   bool kept = false;
   auto proveBest = [&] {
-    std::stable_sort(pool.begin(), pool.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    std::stable_sort(pool.begin(), pool.end(), before);
     Candidate c = std::move(pool.front());
     pool.erase(pool.begin());
     const int before = c.v.sims;
@@ -238,6 +264,8 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       j["order_share"] = std::round(share.share() * 1e4) / 1e4;
       j["orders_played"] = share.played;
     }
+    j["full_share"] = std::round(c.full * 1e4) / 1e4;
+    j["family"] = FamilyOf(c.d, static_cast<int>(c.v.order.size()));
     j["pins"] = c.d.pins.size();
     j["moves"] = c.v.order.size();
     j["balls"] = c.d.balls.size();
@@ -262,8 +290,20 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
     const std::string label = arch + " in " + frame;
     Draft d = FindArchetype(arch).make(rng, plan);
     // Before any simulation: a design drawn like an accepted level is not judged.
-    if (avoid && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
+    if (avoid && o.maxLikeness > 0 && avoid->TooClose(ToRecord(d, {}, 0), t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
+      continue;
+    }
+    // Nothing the player has not been taught yet.
+    if (const std::string what = Untaught(MechanicsOf(d), t.challenge || t.number >= kTeachGrey, plan.bombs,
+                                          plan.spikes, plan.bigBall);
+        !what.empty()) {
+      ++rejects[label + ": " + what + " not taught yet"];
+      continue;
+    }
+    if (t.challenge && attempt < maxAttempts - 10 &&
+        static_cast<int>(d.pins.size()) > MaxChallengePins(t.number, o.challengeCount)) {
+      ++rejects[label + ": too many pins this early"];
       continue;
     }
     const int simsBefore = tally.sims;
@@ -287,8 +327,12 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       continue;
     }
     const bool strict = attempt < strictAttempts;
+    // The pins a level has hold longer than its share: a level that cannot
+    // find its share falls back on the easiest designs, two-pin ones first.
+    const bool pinsStrict = attempt < maxAttempts - 10;
     bool shelved = false;
-    if (shelf && v.order.size() >= d.pins.size()) {
+    // A shelf holds a bomb: none before bombs are taught.
+    if (shelf && plan.bombs && v.order.size() >= d.pins.size()) {
       int shelfSims = 0;
       std::string why;
       shelved = AddShelf(d, laidOut, v, jo, ws, shelfSims, why);
@@ -297,19 +341,50 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
       if (!shelved) ++shelfFailed[why];
     }
     // Settling moves the balls a little: the finished record is checked too.
-    if (avoid && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
+    if (avoid && o.maxLikeness > 0 && avoid->TooClose(v.record, t.challenge, t.number, o.maxLikeness) >= 0) {
       ++rejects[label + ": looks like an accepted level"];
+      continue;
+    }
+    // Made again because its family was full: another family, or one with room.
+    if (avoid && !t.challenge &&
+        avoid->FamilyFull(FamilyOf(d, static_cast<int>(v.order.size())), t.number, kFamilyCap, kFamilyPerHundred)) {
+      reject("its family is full");
+      continue;
+    }
+    // The climb: late levels with two pins or won by one are rare breathers.
+    // Kept while the level's rules are in force, so that every level is made.
+    if (pinsStrict && !t.challenge && t.number > 100 && d.pins.size() <= 2 && !Breather(t.number)) {
+      reject("two pins past the first hundred");
+      continue;
+    }
+    if (pinsStrict && !t.challenge && t.number > 50 && v.order.size() <= 1 && !Breather(t.number)) {
+      reject("won by one pin");
+      continue;
+    }
+    if (pinsStrict && t.challenge && static_cast<int>(d.pins.size()) < MinChallengePins(t.number, o.challengeCount)) {
+      reject("too few pins this late");
+      continue;
+    }
+    const FullShare full = MeasureFullLength(v.record, t.challenge, t.number, ws, kFullCap, strict ? band.high : 1);
+    tally.sims += full.share.played;
+    tally.simsBy["full orders"] += full.share.played;
+    if (full.undecided > 0) {
+      reject("a ball can rest outside the basket");
+      continue;
+    }
+    if (strict && (full.share.cut || !band.Holds(full.share.share()))) {
+      reject(full.share.cut || full.share.share() > band.high ? "too many full orders win" : "too few full orders win");
       continue;
     }
     // A challenge's budget should leave pins in; one that pulls every pin is
     // kept aside in case no design that leaves pins in passes.
     if (t.challenge && strict && v.order.size() >= d.pins.size()) {
       reject("budget pulls every pin");
-      fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false});
+      fallback.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, false, full.share.share()});
       continue;
     }
     ++good;
-    pool.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, strict});
+    pool.push_back({Score(d, v), attempt, arch, frame, std::move(d), std::move(v), shelved, strict, full.share.share()});
     if (static_cast<int>(pool.size()) >= want) kept = proveBest();
   }
   while (!kept && !pool.empty()) kept = proveBest();
@@ -340,10 +415,18 @@ std::string Work(const GenerateOptions& o, const Task& t, Workspace& ws, const E
 
 bool InLastTenth(int number, int basicCount) { return number <= basicCount && 10 * number > 9 * basicCount; }
 
+Taught TaughtBy(int basicLevel) {
+  return {basicLevel >= kTeachGrey, basicLevel >= kTeachBombs, basicLevel >= kTeachSpikes, basicLevel >= kTeachBigBall};
+}
+
 LevelPlan PlanFor(int number, bool challenge, Rng& rng) {
   LevelPlan s;
   s.number = number;
   s.challenge = challenge;
+  const Taught taught = TaughtBy(challenge ? BasicBefore(number) : number);
+  s.bombs = taught.bombs;
+  s.spikes = taught.spikes;
+  s.bigBall = taught.bigBall;
   if (challenge) {
     s.difficulty = std::min(1.0f, 0.25f + 0.75f * static_cast<float>(number) / 130.0f);
   } else {
@@ -415,6 +498,7 @@ int Generate(const GenerateOptions& o) {
   const bool distinct = o.maxLikeness > 0;
   Accepted accepted;
   std::vector<game::ReadData> records(tasks.size());
+  std::vector<std::string> families(tasks.size());
   if (distinct) {
     std::map<std::pair<bool, int>, bool> making;
     for (const Task& t : tasks) making[{t.challenge, t.number}] = true;
@@ -471,12 +555,11 @@ int Generate(const GenerateOptions& o) {
               ++made;
               ++keptBy[j["archetype"].get<std::string>()];
             }
-            if (distinct) {
-              const game::LevelParseResult parsed = game::ParseLevel(levelText, name);
-              if (parsed.ok) {
-                records[i] = parsed.data;
-                settled.push_back(i);
-              }
+            const game::LevelParseResult parsed = game::ParseLevel(levelText, name);
+            if (parsed.ok) {
+              records[i] = parsed.data;
+              families[i] = j.value("family", "");
+              settled.push_back(i);
             }
             j.erase("text");
           }
@@ -501,15 +584,25 @@ int Generate(const GenerateOptions& o) {
     if (tty) std::cerr << "\n";
     // Of each pair too alike the lower number stays; the other is made again.
     // Rounds run in a fixed order on fixed inputs, so any --jobs gives the same set.
+    // Families past their caps: the first levels of each stay, the rest are made again.
     round.clear();
-    if (!distinct) break;
-    for (std::size_t i : settled) accepted.Set(tasks[i].challenge, tasks[i].number, records[i]);
+    for (std::size_t i : settled) {
+      accepted.Set(tasks[i].challenge, tasks[i].number, records[i]);
+      if (!tasks[i].challenge && !families[i].empty()) accepted.SetFamily(tasks[i].number, families[i]);
+    }
     std::map<std::pair<bool, int>, std::size_t> index;
     for (std::size_t i = 0; i < tasks.size(); ++i) index[{tasks[i].challenge, tasks[i].number}] = i;
     // A shipped file this run does not make stays as it is.
-    for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
-      round.push_back(index.at(key));
-    if (!round.empty()) std::printf("%zu levels look like another level: made again\n", round.size());
+    if (distinct)
+      for (const auto& key : accepted.TakeLookAlikes(o.maxLikeness, [&](bool ch, int n) { return index.count({ch, n}) > 0; }))
+        round.push_back(index.at(key));
+    const std::size_t alike = round.size();
+    for (int n : accepted.TakeFamilyOverflow(kFamilyCap, kFamilyPerHundred, [&](int n) { return index.count({false, n}) > 0; }))
+      round.push_back(index.at({false, n}));
+    std::sort(round.begin(), round.end());
+    if (!round.empty())
+      std::printf("%zu levels look like another level, %zu are past their family's caps: made again\n", alike,
+                  round.size() - alike);
     again = true;
   }
   if (distinct) std::printf("%d levels made again to look distinct, %d kept a look-alike\n", remade, keptAlike);

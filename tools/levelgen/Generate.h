@@ -33,6 +33,16 @@ inline bool Showpiece(int number, int basicCount) {
   return number > 0 && (number % 100 == 0 || number == basicCount);
 }
 
+/// The level each mechanic is taught on (levels 1-10 teach one idea each),
+/// and what has been taught by a basic level.
+inline constexpr int kTeachGrey = 4, kTeachBombs = 5, kTeachSpikes = 9, kTeachBigBall = 10;
+struct Taught {
+  bool grey = true, bombs = true, spikes = true, bigBall = true;
+};
+Taught TaughtBy(int basicLevel);
+/// The basic level a challenge is played after (the challenge after level 4k).
+inline int BasicBefore(int challenge) { return 4 * (challenge + 1); }
+
 /// Difficulty, ball size and colour count for a level.
 LevelPlan PlanFor(int number, bool challenge, Rng& rng);
 /// The archetype a level tries at an attempt (levels 1-10 teach one idea each).

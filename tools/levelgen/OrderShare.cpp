@@ -106,4 +106,50 @@ OrderShare MeasureRecord(const game::ReadData& record, bool challenge, int numbe
       limit, cap);
 }
 
+std::vector<std::vector<int>> FixedLengthOrders(int pins, int length, int cap) {
+  if (length < 1 || length > pins) return {};
+  const double count = Sequences(pins, length);
+  const auto offset = static_cast<std::uint64_t>(OrderCount(pins, length - 1));
+  std::vector<std::uint64_t> picks;
+  if (count <= cap) {
+    for (std::uint64_t i = 0; static_cast<double>(i) < count; ++i) picks.push_back(i);
+  } else {
+    std::uint64_t state = 1;
+    const auto n = static_cast<std::uint64_t>(count);
+    while (static_cast<int>(picks.size()) < cap) {
+      const std::uint64_t i = Next(state) % n;
+      if (std::find(picks.begin(), picks.end(), i) == picks.end()) picks.push_back(i);
+    }
+    std::sort(picks.begin(), picks.end());
+  }
+  std::vector<std::vector<int>> out;
+  for (std::uint64_t i : picks) out.push_back(Unrank(pins, offset + i));
+  return out;
+}
+
+FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int number, Workspace& ws, int cap,
+                            double limit) {
+  const int pins = static_cast<int>(record.Sticks.size());
+  const int length = challenge ? std::min(pins, record.ChallengeOption.Value) : pins;
+  std::vector<int> ids;
+  for (const auto& s : record.Sticks) ids.push_back(s.Id);
+  std::sort(ids.begin(), ids.end());
+  FullShare out;
+  const auto orders = FixedLengthOrders(pins, length, cap);
+  out.share.total = Sequences(pins, length);
+  for (const auto& order : orders) {
+    std::vector<int> pulls;
+    for (int k : order) pulls.push_back(ids[static_cast<std::size_t>(k - 1)]);
+    const std::string outcome = PlayOrder(record, pulls, challenge, number, game::HintSweep().front(), ws, 1);
+    ++out.share.played;
+    if (outcome == "won") ++out.share.won;
+    if (outcome == "undecided") ++out.undecided;
+    if (limit < 1 && (out.undecided > 0 || out.share.won > limit * static_cast<double>(orders.size()))) {
+      out.share.cut = true;
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace levelgen

@@ -44,4 +44,24 @@ OrderShare MeasureOrders(int pins, int maxLength, const std::function<bool(const
 OrderShare MeasureRecord(const game::ReadData& record, bool challenge, int number, Workspace& workspace,
                          double limit = 1, int cap = kShareCap);
 
+/// Orders of exactly `length` distinct pins 1..pins: all of them in
+/// lexicographic order when there are at most cap, else cap distinct ones
+/// drawn uniformly from a fixed stream, in that order.
+std::vector<std::vector<int>> FixedLengthOrders(int pins, int length, int cap);
+
+inline constexpr int kFullCap = 24;  // full-length orders played per level at most
+
+struct FullShare {
+  OrderShare share;
+  int undecided = 0;  // orders after which balls lay still outside the basket, nothing pending
+};
+
+/// The chance that a random order of full length wins: every pin for a basic
+/// file, its moves for a challenge file (in challenge mode), at the sweep's
+/// first run. A basic order that ends undecided leaves a ball at rest outside
+/// the basket with no pin left to pull. With a limit < 1 it stops (cut) once
+/// more than limit x the orders to play have won, or one ended undecided.
+FullShare MeasureFullLength(const game::ReadData& record, bool challenge, int number, Workspace& workspace,
+                            int cap = kFullCap, double limit = 1);
+
 }  // namespace levelgen

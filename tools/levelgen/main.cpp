@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Archetypes.h"
+#include "Audit.h"
 #include "FramePlan.h"
 #include "Generate.h"
 #include "Lab.h"
@@ -123,6 +124,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> orderFiles;
   orders->add_option("files", orderFiles)->required();
 
+  auto* novelty = app.add_subcommand("novelty", "Compare every two levels of a set by pieces and pictures");
+  auto* audit = app.add_subcommand("audit", "Check the set's climb, curriculum and easy late levels by playing it");
+  std::string setFolder = LEVELGEN_DEFAULT_ASSETS;
+  float noveltyThreshold = 0.85f;
+  int setJobs = 8;
+  for (auto* c : {novelty, audit}) {
+    c->add_option("--folder", setFolder, "Asset folder holding Level_Data and BonusLevel_Data");
+    c->add_option("--jobs", setJobs, "Worker processes");
+  }
+  novelty->add_option("--threshold", noveltyThreshold, "Picture likeness counted alike (less the margin)");
   levelgen::ReportOptions report;
   auto* reportCmd = app.add_subcommand("report", "Play the level files and write the set's figures into docs/levels.md");
   report.doc = (std::filesystem::path(LEVELGEN_DEFAULT_ASSETS).parent_path() / "docs" / "levels.md").string();
@@ -191,6 +202,8 @@ int main(int argc, char** argv) {
     return levelgen::DrawSheet(levels, columns, png) ? 0 : 1;
   }
   if (orders->parsed()) return OrdersCommand(assets, orderFiles);
+  if (novelty->parsed()) return levelgen::NoveltyCommand(setFolder, noveltyThreshold, setJobs);
+  if (audit->parsed()) return levelgen::AuditCommand(assets, setFolder, setJobs);
   if (reportCmd->parsed()) {
     report.assets = assets;
     return levelgen::RunReport(report);

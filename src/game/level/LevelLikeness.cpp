@@ -104,9 +104,11 @@ float Iou(const std::array<std::uint64_t, kWords>& a, const std::array<std::uint
 
 }  // namespace
 
-Picture Draw(const ReadData& d) {
+Picture Draw(const ReadData& d) { return DrawAs(d, d); }
+
+Picture DrawAs(const ReadData& d, const ReadData& placedLike) {
   Picture p;
-  const Frame f = Fit(d);
+  const Frame f = Fit(placedLike);
   const float s = f.scale;
   Grid g(p);
   // Sizes as construction builds the pieces (docs/levels.md).

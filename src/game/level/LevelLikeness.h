@@ -27,6 +27,9 @@ struct Picture {
 
 /// Draws the level as construction places it (centred on its border, fitted to the play area).
 Picture Draw(const ReadData& level);
+/// Draws the level placed as construction would place `placedLike`: two levels
+/// already laid on each other in level units are compared where they lie.
+Picture DrawAs(const ReadData& level, const ReadData& placedLike);
 /// Intersection over union of the drawn cells, 0..1; the better of b as drawn and b mirrored.
 float Likeness(const Picture& a, const Picture& b);
 

@@ -70,6 +70,41 @@ TEST(LevelLikeness, SameDesignsScoreOneAndOthersLess) {
   }
 }
 
+// Everything moved by (dx, dy), the frame too.
+ReadData Moved(ReadData d, float dx, float dy) {
+  for (auto& line : d.Border)
+    for (auto& p : line.Points) {
+      p.x += dx;
+      p.y += dy;
+    }
+  for (auto& st : d.Sticks)
+    for (auto& p : st.Points) {
+      p.x += dx;
+      p.y += dy;
+    }
+  for (auto& b : d.Balls) {
+    b.Position.x += dx;
+    b.Position.y += dy;
+  }
+  d.Basket.x += dx;
+  d.Basket.y += dy;
+  d.Finish.Position.x += dx;
+  d.Finish.Position.y += dy;
+  return d;
+}
+
+// Drawn as placed like another level, a level keeps where it lies in level
+// units: construction's centring no longer hides a shift.
+TEST(LevelLikeness, DrawAsPlacesLikeTheOtherLevel) {
+  const ReadData pin = WithPin(-6, 2, 2, 2);
+  const ReadData moved = Moved(pin, 2, 0);
+  EXPECT_EQ(lk::Likeness(lk::Draw(pin), lk::Draw(moved)), 1.0f) << "centring cancels a shift of the whole level";
+  EXPECT_EQ(lk::Likeness(lk::DrawAs(pin, pin), lk::Draw(pin)), 1.0f);
+  const lk::Picture laid = lk::DrawAs(moved, pin);
+  EXPECT_LT(lk::Likeness(laid, lk::Draw(pin)), 0.9f) << "placed like the original, the shift shows";
+  EXPECT_EQ(lk::Likeness(lk::DrawAs(Moved(moved, -2, 0), pin), lk::Draw(pin)), 1.0f);
+}
+
 TEST(LevelLikeness, SmallestBallIsDrawn) {
   // A ball of Radius 0.35 (body diameter 0.63) anywhere in a cell shows.
   ReadData d = Frame();
