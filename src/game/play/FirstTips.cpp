@@ -97,7 +97,7 @@ TipText TextOf(Tip tip, const ReadData& level) {
               "A ball that touches a bomb sets it off and is blown away. Get the bomb out of the level first."};
     case Tip::Spikes:
       return {tip, KeyOf(tip), "SPIKES",
-              "Spikes set off a bomb that lands on them, and break a big ball into more pieces than the basket takes. Keep big balls away from them."};
+              "Spikes set off a bomb that lands on them and break a big ball into small pieces. Keep big balls away."};
   }
   return {tip, KeyOf(tip), "", ""};
 }
