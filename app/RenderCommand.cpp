@@ -4,12 +4,17 @@
 #include <regex>
 #include <thread>
 
+#include <SDL.h>
+
 #include "AdScreenPictures.h"
 #include "Commands.h"
 #include "OptionChecks.h"
 #include "engine/TextAssets.h"
 #include "engine/ui/Widgets.h"
+#include "frontend/AppIconArt.h"
+#include "frontend/IconArt.h"
 #include "frontend/Offscreen.h"
+#include "frontend/PngFile.h"
 #include "game/play/GamePlayScreen.h"
 #include "game/play/LossReason.h"
 #include "frontend/TtfTextMetrics.h"
@@ -39,6 +44,24 @@ bool OverLevel(game::Popups p) {
          p == Popups::ChallengeComp || p == Popups::ChallengeLevel;
 }
 
+// Icons need no scene: painted straight to the file.
+int RenderIcon(const std::string& name, int w, int h, const std::string& out) {
+  if (w != h) {
+    std::cerr << "drovix render: icons are square; give --size NxN\n";
+    return 2;
+  }
+  SDL_Surface* s = name == "app" ? frontend::art::PaintAppIcon(w) : frontend::art::PaintIcon(name, w);
+  if (!s) {
+    std::cerr << "drovix render: no icon '" << name << "' at " << w << " pixels\n";
+    return 2;
+  }
+  std::string error;
+  bool saved = frontend::SavePngFile(s, out, &error);
+  SDL_FreeSurface(s);
+  if (!saved) std::cerr << "drovix render: " << error << "\n";
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 Runner AddRenderCommand(CLI::App& root) {
@@ -61,6 +84,9 @@ Runner AddRenderCommand(CLI::App& root) {
                                     "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert "
                                     "screen (Interstitial, Rewarded, AdLoader, Banner)");
   levelOpt->excludes(screenOpt);
+  auto icon = std::make_shared<std::string>();
+  auto* iconOpt = cmd->add_option("--icon", *icon, "app (the app's icon, square) or a painted icon's name");
+  iconOpt->excludes(levelOpt)->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
   cmd->add_option("--loss", *loss, "With --screen LevelFailed: why the level was lost (grey, out, bomb, moves)")
@@ -79,8 +105,9 @@ Runner AddRenderCommand(CLI::App& root) {
       std::cerr << "drovix render: --size takes WxH, e.g. 540x960\n";
       return 2;
     }
+    if (!icon->empty()) return RenderIcon(*icon, w, h, *out);
     if (*level < 0 && screen->empty()) {
-      std::cerr << "drovix render: give --level N or --screen NAME\n";
+      std::cerr << "drovix render: give --level N, --screen NAME or --icon NAME\n";
       return 2;
     }
     if (*level == 0 && *mode != "challenge") {
