@@ -74,10 +74,13 @@ class FileCache {
   }
 }
 
-function serve(dir, port) {
+// options.onResponse({ path, status, bytes }): told of every response (tests count what moved).
+function serve(dir, port, options = {}) {
   const root = path.resolve(dir);
   const cache = new FileCache();
   const server = http.createServer((req, res) => {
+    let sent = 0;
+    if (options.onResponse) res.on('finish', () => options.onResponse({ path: req.url, status: res.statusCode, bytes: sent }));
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -132,6 +135,7 @@ function serve(dir, port) {
       if (encoding !== 'identity') headers['Content-Encoding'] = encoding;
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
+      if (req.method !== 'HEAD') sent = body.length;
       res.end(req.method === 'HEAD' ? undefined : body);
     });
   });
