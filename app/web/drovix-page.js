@@ -122,6 +122,11 @@
     },
     stats: function () { return JSON.parse(Module.ccall('drovix_stats', 'string', [], [])); },
     synced: function () { return Module.drovixSynced(); },
+    // The game's autoplayer: plays `levels` basic levels, `framesPerStep` game frames per animation frame.
+    autoplay: function (levels, framesPerStep) {
+      Module.ccall('drovix_autoplay', null, ['number', 'number'], [levels, framesPerStep || 1]);
+    },
+    autoplayState: function () { return JSON.parse(Module.ccall('drovix_autoplay_state', 'string', [], [])); },
     // The last frames run: [workMs, drawMs, textures made, textures left for later, warming].
     frames: function () { return JSON.parse(Module.ccall('drovix_frames', 'string', [], [])); },
   };
