@@ -2,7 +2,8 @@
 # The browser build's checks: builds the web preset, runs the engine,
 # platform, level, flow, audio and play suites as WebAssembly under node, the
 # end-to-end run, the touch run (tests/web/touch.js), the installed-app run
-# (tests/web/app.js) and the level-start figures in headless chromium,
+# (tests/web/app.js), the level-start figures and the 100-level memory run
+# (tests/web/heap.js) in headless chromium,
 # and (when switched on) `drovix levels validate` under node. Screenshots and figures go to build/web/e2e/.
 #   DROVIX_WEB_VALIDATE=0  leave out validating the shipped levels on the wasm build
 #   DROVIX_WEB_E2E=0       leave out the browser end-to-end tests (the walk and the touch run)
@@ -101,5 +102,11 @@ if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
     failed=1
   fi
   phase "level-start frames"
+  # 100 levels autoplayed: the page's memory must stay flat past the first ones.
+  if ! NODE_PATH="$modules" node tests/web/heap.js build/web build/web/e2e 100; then
+    echo "web-test: the page's memory grew over 100 levels (build/web/e2e/heap.json)"
+    failed=1
+  fi
+  phase "100-level memory run"
 fi
 exit "$failed"
