@@ -21,6 +21,10 @@ const levels = Math.max(20, Number(process.argv[4] || 100));
 const BASELINE_LEVEL = 10;
 const MAX_GROWTH = 2 * 1024 * 1024;
 const MB = (b) => (b / 1048576).toFixed(2);
+// DROVIX_HEAP_PAGE=phone: a 390 x 844 page at device pixel ratio 3 (bigger textures, slower frames).
+const PAGE = process.env.DROVIX_HEAP_PAGE === 'phone'
+  ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+  : { viewport: { width: 270, height: 480 } };
 
 function log(msg) { console.log(`heap: ${msg}`); }
 
@@ -35,7 +39,7 @@ async function main() {
   const samples = [];
   let failed = null;
   try {
-    const page = await (await browser.newContext({ viewport: { width: 270, height: 480 } })).newPage();
+    const page = await (await browser.newContext(PAGE)).newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/drovix.html`);
     await page.waitForFunction(() => !!window.drovixFirstFrameAt, null, { timeout: 60000 });
     const sample = async (label) => {

@@ -119,6 +119,7 @@ class Player {
   }
 
   void Act() {
+    NoteLevelScreen();
     // An advert on screen takes all input; close it once it lets us.
     if (Press("AdCloseBtn")) return;
     NotePopup();
@@ -187,18 +188,29 @@ class Player {
     Leave();
   }
 
+  // A new level screen is noted the frame it appears, even under a popup (the
+  // challenge announcement stays over the level it starts): its construction
+  // may end before the popup goes.
+  void NoteLevelScreen() {
+    auto* grid = GridManager::Inst();
+    engine::Node* screen = GameManager::ActiveScreenObj.get();
+    if (!grid || !screen || GameManager::ActiveScreen != Screens::GameScreen || screen == level_.get()) return;
+    // A retry rebuilds the same level; anything else is a new one.
+    if (!retrying_) retries_ = 0;
+    retrying_ = false;
+    level_ = screen;
+    builtBefore_ = grid->levelsBuilt;
+    pulls_.clear();
+    next_ = 0;
+    noted_ = true;
+  }
+
   void Play() {
     auto* grid = GridManager::Inst();
     engine::Node* screen = GameManager::ActiveScreenObj.get();
     if (!grid || !screen) return;
-    if (screen != level_.get()) {
-      // A retry rebuilds the same level; anything else is a new one.
-      if (!retrying_) retries_ = 0;
-      retrying_ = false;
-      level_ = screen;
-      builtBefore_ = grid->levelsBuilt;
-      pulls_.clear();
-      next_ = 0;
+    if (noted_) {  // the frame it appeared: its start steps run next frame
+      noted_ = false;
       return;
     }
     // Wait for this screen's own construction, not the last level's.
@@ -277,6 +289,7 @@ class Player {
   AutoplayLevel pending_;
 
   engine::Ref<engine::Node> level_;
+  bool noted_ = false;  // level_ was noted this frame
   std::vector<int> pulls_;
   std::size_t next_ = 0;
   double nextPullAt_ = 0;
