@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < starts; ++i) {
       const int level = 2 + (i * 37) % 480;
       game::GeneralDataManager::SetLevelNumber(level);
-      if (!game::PressButton(world, game::FindShown(world, "PlayBtn"))) {
+      // PLAY takes presses once home has come in.
+      bool pressed = false;
+      FramesUntil(shell, world, 10, [&] { return pressed = game::PressButton(world, game::FindShown(world, "PlayBtn")); });
+      if (!pressed) {
         std::cerr << "level_start_window: PLAY did not take the press\n";
         return 1;
       }

@@ -61,16 +61,35 @@ class FileCache {
     return e;
   }
 
+  // A promise of the body in that encoding; compressed once, on zlib's
+  // threads, so one large file does not hold up the others' answers.
   body(e, encoding) {
-    if (encoding === 'identity') return e.body;
+    if (encoding === 'identity') return Promise.resolve(e.body);
     if (!e.encoded[encoding]) {
-      e.encoded[encoding] = encoding === 'br'
-        ? zlib.brotliCompressSync(e.body, {
-          params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: e.body.length },
-        })
-        : zlib.gzipSync(e.body, { level: 9 });
+      e.encoded[encoding] = new Promise((resolve, reject) => {
+        const done = (err, out) => (err ? reject(err) : resolve(out));
+        if (encoding === 'br') {
+          zlib.brotliCompress(e.body, {
+            params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: e.body.length },
+          }, done);
+        } else {
+          zlib.gzip(e.body, { level: 9 }, done);
+        }
+      });
     }
     return e.encoded[encoding];
+  }
+
+  // Starts compressing every file of the folder that will be asked for compressed.
+  warm(root) {
+    for (const name of fs.readdirSync(root)) {
+      const file = path.join(root, name);
+      if (!COMPRESSIBLE.has(path.extname(file))) continue;
+      try {
+        const e = this.get(file, fs.statSync(file));
+        for (const enc of ['br', 'gzip']) this.body(e, enc).catch(() => {});
+      } catch { /* not a readable file: answered when asked */ }
+    }
   }
 }
 
@@ -131,17 +150,21 @@ function serve(dir, port, options = {}) {
         res.writeHead(304, headers).end();
         return;
       }
-      const body = cache.body(entry, encoding);
-      if (encoding !== 'identity') headers['Content-Encoding'] = encoding;
-      headers['Content-Length'] = body.length;
-      res.writeHead(200, headers);
-      if (req.method !== 'HEAD') sent = body.length;
-      res.end(req.method === 'HEAD' ? undefined : body);
+      cache.body(entry, encoding).then((body) => {
+        if (encoding !== 'identity') headers['Content-Encoding'] = encoding;
+        headers['Content-Length'] = body.length;
+        res.writeHead(200, headers);
+        if (req.method !== 'HEAD') sent = body.length;
+        res.end(req.method === 'HEAD' ? undefined : body);
+      }, () => res.writeHead(500).end());
     });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port || 0, '127.0.0.1', () => resolve(server));
+    server.listen(port || 0, '127.0.0.1', () => {
+      cache.warm(root);
+      resolve(server);
+    });
   });
 }
 
