@@ -66,7 +66,10 @@ void Renderer::Draw(engine::World& world) {
   stats_.cachedTexts = caches_->texts.size();
   stats_.uploads = caches_->shapes.uploads() + caches_->texts.uploads();
   stats_.deferred = kit.deferred;
-  if (warm && kit.deferred == 0) world.WarmDrawn(warm);
+  if (warm) {
+    if (warm != warmTicket_) warmTicket_ = warm, warmFrames_ = 0;
+    if (kit.deferred == 0 || ++warmFrames_ >= kMaxWarmFrames) world.WarmDrawn(warm);
+  }
 
   SDL_RenderSetClipRect(target_, clipped ? &oldClip : nullptr);
 }

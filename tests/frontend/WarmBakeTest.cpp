@@ -62,6 +62,33 @@ INSTANTIATE_TEST_SUITE_P(Frames, WarmBake,
                                            BakeCase{"UncoveredOutOfTimeStillWarming", false, 0, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WarmBake, AShapeTurningEveryFrameEndsTheWarmUpAfterItsLastFrame) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    engine::World world;
+    world.screen() = {270, 480};
+    fetest::AddCamera(world, {0.2f, 0.3f, 0.5f, 1});
+    auto* wall = fetest::AddShape(world, engine::ShapeKind::Box, engine::ShapeStyle::Wall, {1, 1, 1, 1}, {0, 0, 0},
+                                  {6, 0.5f, 1});
+    frontend::Renderer renderer(sdl);
+    renderer.warmBakeSeconds = 0;  // every new texture waits
+    world.SetRender([&] { renderer.Draw(world); });
+    const std::uint64_t ticket = world.RequestWarmDraw();
+    int frames = 0;
+    while (!world.WarmDrawDone(ticket) && frames < 100) {
+      wall->node()->SetLocalEulerAngles({0, 0, 3.0f * static_cast<float>(frames)});
+      world.Tick(0.02f);
+      ++frames;
+      EXPECT_GT(renderer.stats().deferred, 0);
+    }
+    EXPECT_EQ(frames, frontend::Renderer::kMaxWarmFrames);
+    world.SetRender({});
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 TEST(WarmBake, NothingCoveredNorWantedBakesWhateverTheBudget) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
