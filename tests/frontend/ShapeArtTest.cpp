@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "frontend/DrawKit.h"
@@ -189,5 +191,18 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedSpan,
                          ::testing::Values(TurnCase{200, 12, 0.785f}, TurnCase{200, 12, -0.6f}, TurnCase{12, 200, 2.3f},
                                            TurnCase{90, 60, 1.3f}, TurnCase{40, 40, 3.1f}, TurnCase{150, 8, 1.5707964f},
                                            TurnCase{31, 7, 0.0005f}));
+
+// The screen-sized background is baked one pixel per 2 x 2 block: a quarter
+// of the memory for the biggest texture the game makes.
+TEST(ShapeArt, TheBackgroundSurfaceHoldsOnePixelPerBlock) {
+  for (auto [w, h, bw, bh] : {std::array<int, 4>{54, 96, 27, 48}, std::array<int, 4>{55, 97, 28, 49},
+                              std::array<int, 4>{1170, 2532, 585, 1266}}) {
+    SDL_Surface* s = frontend::art::BakeSurface(ArtKind::Background, kRed, w, h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, bw) << w << "x" << h;
+    EXPECT_EQ(s->h, bh) << w << "x" << h;
+    SDL_FreeSurface(s);
+  }
+}
 
 }  // namespace
