@@ -4,12 +4,17 @@
 #include <iostream>
 #include <memory>
 
+#include <SDL.h>
+
 #include "ModuleParts.h"
 #include "WindowProbe.h"
 #include "WindowServices.h"
 #include "engine/ui/Widgets.h"
+#include "frontend/AppIconArt.h"
 #include "frontend/DesktopShell.h"
+#include "frontend/IconArt.h"
 #include "frontend/Offscreen.h"
+#include "frontend/PngFile.h"
 #include "frontend/SdlImageDecoder.h"
 #include "frontend/SpriteStore.h"
 #include "frontend/TtfTextMetrics.h"
@@ -46,6 +51,14 @@ std::shared_ptr<engine::TextMetrics> TextMetrics() { return std::make_shared<fro
 
 std::unique_ptr<platform::ImageDecoder> ImageDecoder() { return std::make_unique<frontend::SdlImageDecoder>(); }
 
+int PaintIconToPng(const std::string& name, int size, const std::string& path, std::string* error) {
+  SDL_Surface* s = name == "app" ? frontend::art::PaintAppIcon(size) : frontend::art::PaintIcon(name, size);
+  if (!s) return 2;
+  bool saved = frontend::SavePngFile(s, path, error);
+  SDL_FreeSurface(s);
+  return saved ? 0 : 1;
+}
+
 void DrawDownloadsFrom(const std::string& dataDir) {
   frontend::SetDefaultSpriteResolver(frontend::DownloadSpriteResolver(dataDir));
 }
@@ -55,6 +68,7 @@ const FrontendParts kParts{
     .renderWorldToPng = frontend::RenderWorldToPng,
     .textMetrics = TextMetrics,
     .imageDecoder = ImageDecoder,
+    .paintIconToPng = PaintIconToPng,
     .drawDownloadsFrom = DrawDownloadsFrom,
 };
 

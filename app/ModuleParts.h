@@ -39,6 +39,9 @@ struct FrontendParts {
   std::shared_ptr<engine::TextMetrics> (*textMetrics)();
   /// SDL2_image's check of downloaded pictures.
   std::unique_ptr<platform::ImageDecoder> (*imageDecoder)();
+  /// Paints icon `name` ("app": the app's icon) square at `size` pixels into a
+  /// PNG: 0 written, 2 no such icon at that size, 1 the file could not be written.
+  int (*paintIconToPng)(const std::string& name, int size, const std::string& path, std::string* error);
   /// Draws download sprites from the icon cache under dataDir.
   void (*drawDownloadsFrom)(const std::string& dataDir);
 };

@@ -38,6 +38,24 @@ bool OverLevel(game::Popups p) {
          p == Popups::ChallengeComp || p == Popups::ChallengeLevel;
 }
 
+// Icons need no scene: painted straight to the file.
+int RenderIcon(const std::string& name, int w, int h, const std::string& out) {
+  if (w != h) {
+    std::cerr << "drovix render: icons are square; give --size NxN\n";
+    return 2;
+  }
+  const FrontendParts* frontend = Frontend();
+  if (!frontend) {
+    std::cerr << "drovix render: the front end is not there\n";
+    return 1;
+  }
+  std::string error;
+  int code = frontend->paintIconToPng(name, w, out, &error);
+  if (code == 2) std::cerr << "drovix render: no icon '" << name << "' at " << w << " pixels\n";
+  if (code == 1) std::cerr << "drovix render: " << error << "\n";
+  return code;
+}
+
 }  // namespace
 
 Runner AddRenderCommand(CLI::App& root) {
@@ -60,6 +78,9 @@ Runner AddRenderCommand(CLI::App& root) {
                                     "launch, home, game, a popup name (LevelComplete, Shop, ...), or an advert "
                                     "screen (Interstitial, Rewarded, AdLoader, Banner)");
   levelOpt->excludes(screenOpt);
+  auto icon = std::make_shared<std::string>();
+  auto* iconOpt = cmd->add_option("--icon", *icon, "app (the app's icon, square) or a painted icon's name");
+  iconOpt->excludes(levelOpt)->excludes(screenOpt);
   cmd->add_option("--out", *out, "PNG file to write")->required();
   cmd->add_option("--size", *size, "Picture size WxH (default 540x960)");
   cmd->add_option("--loss", *loss, "With --screen LevelFailed: why the level was lost (grey, out, bomb, moves)")
@@ -78,8 +99,9 @@ Runner AddRenderCommand(CLI::App& root) {
       std::cerr << "drovix render: --size takes WxH, e.g. 540x960\n";
       return 2;
     }
+    if (!icon->empty()) return RenderIcon(*icon, w, h, *out);
     if (*level < 0 && screen->empty()) {
-      std::cerr << "drovix render: give --level N or --screen NAME\n";
+      std::cerr << "drovix render: give --level N, --screen NAME or --icon NAME\n";
       return 2;
     }
     if (*level == 0 && *mode != "challenge") {

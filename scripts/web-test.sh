@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's checks: builds the web preset, runs the engine,
 # platform, level, flow, audio and play suites as WebAssembly under node, the
-# end-to-end run and the touch run (tests/web/touch.js) in headless chromium,
+# end-to-end run, the touch run (tests/web/touch.js), the installed-app run
+# (tests/web/app.js), the level-start figures and the 100-level memory run
+# (tests/web/heap.js) in headless chromium,
 # and (when switched on) `drovix levels validate` under node. Screenshots and figures go to build/web/e2e/.
 #   DROVIX_WEB_VALIDATE=0  leave out validating the shipped levels on the wasm build
 #   DROVIX_WEB_E2E=0       leave out the browser end-to-end tests (the walk and the touch run)
@@ -70,6 +72,12 @@ if [ -n "${DROVIX_NATIVE:-}" ]; then
   phase "native and wasm replays compared"
 fi
 
+# The page's server: encodings, validators, types (no browser).
+if ! node tests/web/serve-test.js; then
+  echo "web-test: the page server's checks FAILED"
+  failed=1
+fi
+
 if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
   if ! NODE_PATH="$modules" node tests/web/e2e.js build/web build/web/e2e; then
     echo "web-test: the browser end-to-end run FAILED (screenshots in build/web/e2e)"
@@ -82,5 +90,23 @@ if [ "${DROVIX_WEB_E2E:-1}" = 1 ]; then
     failed=1
   fi
   phase "browser touch run"
+  # Installable, offline after the first visit, replaced by a new build.
+  if ! NODE_PATH="$modules" node tests/web/app.js build/web build/web/e2e; then
+    echo "web-test: the installed-app run FAILED (screenshots in build/web/e2e/app-*.png)"
+    failed=1
+  fi
+  phase "installed-app run"
+  # Figures, not checks: the worst frame at each level start on a phone page.
+  if ! NODE_PATH="$modules" node tests/web/level-starts.js build/web build/web/e2e 12; then
+    echo "web-test: the level-start figures could not be taken"
+    failed=1
+  fi
+  phase "level-start frames"
+  # 100 levels autoplayed: the page's memory must stay flat past the first ones.
+  if ! NODE_PATH="$modules" node tests/web/heap.js build/web build/web/e2e 100; then
+    echo "web-test: the page's memory grew over 100 levels (build/web/e2e/heap.json)"
+    failed=1
+  fi
+  phase "100-level memory run"
 fi
 exit "$failed"

@@ -17,7 +17,7 @@ bash scripts/web-setup.sh >/dev/null
 jobs="${DROVIX_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j"$jobs" --target drovix_page
+cmake --build --preset web -j"$jobs" --target drovix_page_offline
 echo "web: built build/web/drovix.html"
 if [ "$serve" -eq 1 ]; then
   exec node tests/web/serve.js build/web "${DROVIX_WEB_PORT:-0}"

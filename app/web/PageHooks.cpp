@@ -2,8 +2,11 @@
 // where named scene nodes are, their text, the saved level, frame work, and
 // the browser's back. Each returns JSON text that lives until the next call.
 #include <emscripten.h>
+#include <emscripten/heap.h>
+#include <malloc.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -105,24 +108,46 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_ui_text(const char* name) {
 }
 
 /// JSON {level, frames, meanWorkMs, worstWorkMs, meanDrawMs, meanPhysicsMs,
-/// framesDrawn, uploads}: the work per frame (events, tick, drawing), its
-/// drawing and physics parts, the frames drawn and the textures made; the
-/// figures restart.
+/// framesDrawn, uploads, worst{drawMs, physicsMs, uploads}, heapBytes,
+/// mallocBytes}: the work per frame (events, tick, drawing), its drawing and
+/// physics parts, the frames drawn and the textures made, the worst frame's
+/// parts; the wasm memory's size and the bytes malloc has handed out now. The
+/// frame figures restart.
 EMSCRIPTEN_KEEPALIVE const char* drovix_stats() {
   if (!g) return Hand("null");
-  char buffer[320];
+  char buffer[512];
   const double n = g->frames ? static_cast<double>(g->frames) : 1.0;
+  struct mallinfo heap = mallinfo();
   std::snprintf(buffer, sizeof buffer,
                 "{\"level\":%d,\"frames\":%ld,\"meanWorkMs\":%.3f,\"worstWorkMs\":%.3f,\"meanDrawMs\":%.3f,"
-                "\"meanPhysicsMs\":%.3f,\"framesDrawn\":%ld,\"uploads\":%ld}",
+                "\"meanPhysicsMs\":%.3f,\"framesDrawn\":%ld,\"uploads\":%ld,\"worst\":{\"drawMs\":%.3f,"
+                "\"physicsMs\":%.3f,\"uploads\":%ld},\"heapBytes\":%zu,\"mallocBytes\":%zu}",
                 static_cast<int>(game::GeneralDataManager::LevelNumber()), g->frames, g->workMs / n, g->worstMs,
                 g->drawMs / n, g->physicsMs / n, g->framesDrawn - g->framesDrawnReported,
-                g->uploads - g->uploadsReported);
+                g->uploads - g->uploadsReported, g->worstDrawMs, g->worstPhysicsMs, g->worstUploads,
+                emscripten_get_heap_size(), static_cast<std::size_t>(heap.uordblks));
   g->frames = 0;
   g->workMs = g->worstMs = g->drawMs = g->physicsMs = 0;
+  g->worstDrawMs = g->worstPhysicsMs = 0;
+  g->worstUploads = 0;
   g->framesDrawnReported = g->framesDrawn;
   g->uploadsReported = g->uploads;
   return Hand(buffer);
+}
+
+/// JSON [[workMs, drawMs, uploads, deferred, warming], ...]: the last frames
+/// run, oldest first; the list starts again.
+EMSCRIPTEN_KEEPALIVE const char* drovix_frames() {
+  if (!g) return Hand("[]");
+  std::string out = "[";
+  char buffer[96];
+  for (const auto& f : g->recent) {
+    std::snprintf(buffer, sizeof buffer, "%s[%.2f,%.2f,%ld,%d,%d]", out.size() > 1 ? "," : "", f.workMs, f.drawMs,
+                  f.uploads, f.deferred, f.warming ? 1 : 0);
+    out += buffer;
+  }
+  g->recent.clear();
+  return Hand(out + "]");
 }
 
 /// JSON [{name, rect}]: the buttons of what takes presses now (advert, popup
@@ -202,6 +227,32 @@ EMSCRIPTEN_KEEPALIVE const char* drovix_hint() {
   out += "],\"hand\":";
   auto* hand = g->runtime->world().FindObjectOfType<game::TutorialController>();
   return Hand(out + (hand ? std::to_string(hand->ID) : "null") + "}");
+}
+
+/// Starts the game's autoplayer from wherever the game is: it plays `levels`
+/// basic levels (challenges on top) as a player would, `framesPerStep` game
+/// frames of the fixed step per animation frame (1: the page's own frames).
+EMSCRIPTEN_KEEPALIVE void drovix_autoplay(int levels, int framesPerStep) {
+  if (!g || !g->runtime) return;
+  game::AutoplayOptions options;
+  options.levels = levels;
+  g->autoplay = std::make_unique<game::AutoplayDriver>(g->runtime->world(), options);
+  g->autoplayFrames = std::clamp(framesPerStep, 1, 16);
+  g->autoplayRunning = true;
+  g->restUntilMs = 0;
+}
+
+/// JSON {running, ok, stuck, basicWon, challengesWon, losses, seconds}: the
+/// autoplayer's progress, or null before drovix_autoplay.
+EMSCRIPTEN_KEEPALIVE const char* drovix_autoplay_state() {
+  if (!g || !g->autoplay) return Hand("null");
+  const game::AutoplayResult& r = g->autoplay->result();
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"running\":%s,\"ok\":%s,\"basicWon\":%d,\"challengesWon\":%d,\"losses\":%d,\"seconds\":%.1f,\"stuck\":",
+                g->autoplayRunning ? "true" : "false", r.ok ? "true" : "false", r.basicWon, r.challengesWon, r.losses,
+                r.simSeconds);
+  return Hand(buffer + Quoted(r.stuck) + "}");
 }
 
 /// The browser's back (history) and the page's back key: the game's back key.

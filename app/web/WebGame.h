@@ -2,10 +2,12 @@
 // The browser game's state, shared by the entry (WebMain.cpp) and the page's
 // hooks (PageHooks.cpp).
 #include <memory>
+#include <vector>
 
 #include "frontend/DesktopShell.h"
 #include "frontend/FrameLoop.h"
 #include "frontend/SdlUrlOpener.h"
+#include "game/scene/Autoplay.h"
 #include "game/scene/GameRuntime.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
@@ -40,6 +42,21 @@ struct WebGame {
   long framesDrawn = 0, uploads = 0;  // since the page opened
   long framesDrawnReported = 0, uploadsReported = 0;  // at the last stats() call
   double physicsStart = -1;  // while the frame's physics steps run
+  // The worst frame's parts: drawing, physics, textures made.
+  double worstDrawMs = 0, worstPhysicsMs = 0;
+  long worstUploads = 0;
+  // The last frames, for tools that look at one moment closely.
+  struct FrameNote {
+    double workMs, drawMs;
+    long uploads;
+    int deferred;
+    bool warming;
+  };
+  std::vector<FrameNote> recent;
+  // Played by the page's autoplay hook (tests): frames per animation frame.
+  std::unique_ptr<game::AutoplayDriver> autoplay;
+  int autoplayFrames = 1;
+  bool autoplayRunning = false;
 };
 /// The page's one game, made by main; null before.
 extern WebGame* g;

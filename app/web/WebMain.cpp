@@ -87,7 +87,16 @@ void Step() {
   const double dt = g->lastMs > 0 ? g->pacer.NextDelta((now - g->lastMs) / 1000.0) : 1.0 / 60.0;
   g->lastMs = now;
   engine::World& world = g->runtime->world();
+  const double physicsBefore = g->physicsMs;
   g->shell.Frame(world, static_cast<float>(dt));
+  if (g->autoplay && g->autoplayRunning) {
+    // Sped up by whole frames of the fixed step: the game's own pace, more of it per animation frame.
+    g->autoplayRunning = g->autoplay->AfterFrame();
+    for (int i = 1; i < g->autoplayFrames && g->autoplayRunning && !world.quitRequested(); ++i) {
+      g->shell.Frame(world, engine::kHeadlessFrameTime);
+      g->autoplayRunning = g->autoplay->AfterFrame();
+    }
+  }
   g->restUntilMs = now + 1000.0 * g->pacer.AfterFrame(world, g->shell.lastFrameQuiet(), 1.0 / 60.0);
   if (world.quitRequested()) {
     // A page cannot close its tab: stop the frames, keep the progress, say so.
@@ -101,10 +110,23 @@ void Step() {
   const double spent = emscripten_get_now() - now;
   ++g->frames;
   g->workMs += spent;
-  g->drawMs += g->shell.lastDrawSeconds() * 1000.0;
+  const double drawMs = g->shell.lastDrawSeconds() * 1000.0;
+  g->drawMs += drawMs;
+  const long uploadsBefore = g->uploads;
   if (frontend::Renderer* r = g->shell.renderer()) g->uploads = r->stats().uploads;
   g->framesDrawn = g->shell.framesDrawn();
-  if (spent > g->worstMs) g->worstMs = spent;
+  if (g->recent.size() >= 240) g->recent.erase(g->recent.begin());
+  {
+    frontend::Renderer* r = g->shell.renderer();
+    g->recent.push_back({spent, drawMs, g->uploads - uploadsBefore, r ? r->stats().deferred : 0,
+                         world.warmDrawWanted() != 0});
+  }
+  if (spent > g->worstMs) {
+    g->worstMs = spent;
+    g->worstDrawMs = drawMs;
+    g->worstPhysicsMs = g->physicsMs - physicsBefore;
+    g->worstUploads = g->uploads - uploadsBefore;
+  }
   if (!g->drawn) {
     g->drawn = true;
     EM_ASM({

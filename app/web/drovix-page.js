@@ -124,7 +124,54 @@
     hint: function () { return JSON.parse(Module.ccall('drovix_hint', 'string', [], [])); },
     stats: function () { return JSON.parse(Module.ccall('drovix_stats', 'string', [], [])); },
     synced: function () { return Module.drovixSynced(); },
+    // The game's autoplayer: plays `levels` basic levels, `framesPerStep` game frames per animation frame.
+    autoplay: function (levels, framesPerStep) {
+      Module.ccall('drovix_autoplay', null, ['number', 'number'], [levels, framesPerStep || 1]);
+    },
+    autoplayState: function () { return JSON.parse(Module.ccall('drovix_autoplay_state', 'string', [], [])); },
+    // The last frames run: [workMs, drawMs, textures made, textures left for later, warming].
+    frames: function () { return JSON.parse(Module.ccall('drovix_frames', 'string', [], [])); },
   };
+
+  // Offline play and updates (drovix-sw.js). A newer build waiting in its
+  // worker takes over only once this page holds all of its own files (its
+  // first frame is drawn) and the player is not inside a level; the page then
+  // saves the progress and reloads into the new build, so one page never runs
+  // two builds' files.
+  var buildMeta = document.querySelector('meta[name="drovix-build"]');
+  window.drovixBuild = buildMeta ? buildMeta.content : null;
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var sw = navigator.serviceWorker;
+    var updating = false;
+    var handOver = function (reg) {
+      if (!reg.waiting || !sw.controller || updating) return;
+      if (!window.drovixFirstFrameAt || (window.drovix.show(-1, 0) || {}).screen === 2) {
+        setTimeout(function () { handOver(reg); }, 1000);
+        return;
+      }
+      updating = true;
+      if (window.FS) Module.drovixSync();
+      reg.waiting.postMessage('drovix-activate');
+    };
+    sw.addEventListener('controllerchange', function () {
+      if (!updating) return;  // the first worker taking a fresh page: nothing to reload
+      var reload = function () {
+        if (Module.drovixSynced()) location.reload();
+        else setTimeout(reload, 50);
+      };
+      reload();
+    });
+    sw.register('drovix-sw.js').then(function (reg) {
+      var watch = function (worker) {
+        worker.addEventListener('statechange', function () { if (worker.state === 'installed') handOver(reg); });
+      };
+      if (reg.installing) watch(reg.installing);
+      reg.addEventListener('updatefound', function () { watch(reg.installing); });
+      handOver(reg);
+    }, function (err) {
+      console.warn('OFFLINE: no service worker: ' + err);
+    });
+  }
 
   var template = document.getElementById('game-script');
   var src = /src="([^"]+)"/.exec(template.innerHTML);

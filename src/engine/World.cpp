@@ -216,7 +216,21 @@ void World::Tick(float dt) {
   input_.EndFrame();
 }
 
+CoveredDrawing::CoveredDrawing() : world_(World::Current()) {
+  if (world_) ++world_->drawCovered_;
+}
+
+CoveredDrawing::~CoveredDrawing() {
+  if (world_ && World::Current() == world_) --world_->drawCovered_;
+}
+
+std::uint64_t World::RequestWarmDraw() {
+  if (!render_) return 0;
+  return ++warmWanted_;
+}
+
 double World::IdleSeconds() const {
+  if (warmDrawWanted() != 0) return 0;  // the drawer needs frames to finish it
   if (!startQueue_.empty() || !destroyQueue_.empty() || input_.pending() || input_.pointerHeld()) return 0;
   double due = std::numeric_limits<double>::infinity();
   for (const auto& t : tweens_) {

@@ -16,6 +16,7 @@
 //  10. render
 //  11. end-of-frame waits
 //  12. destroy flush
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,21 @@
 namespace engine {
 
 struct TweenState;
+class World;
+
+/// While alive, the live world's drawing counts as covered
+/// (World::drawingCovered). A routine keeps one as a local while it builds
+/// behind a cover; the routine's end, however it comes, ends it.
+class CoveredDrawing {
+ public:
+  CoveredDrawing();
+  ~CoveredDrawing();
+  CoveredDrawing(const CoveredDrawing&) = delete;
+  CoveredDrawing& operator=(const CoveredDrawing&) = delete;
+
+ private:
+  World* world_;
+};
 
 struct ScreenSize {
   int width = 1080;  // pixels of the 9:16 game area
@@ -113,6 +129,22 @@ class World {
   /// or a condition, a held pointer, queued input, a busy check); else the
   /// time until the next scheduled call or timed routine is due, or infinity.
   double IdleSeconds() const;
+  /// Asks whatever draws this world (the render hook) to get everything the
+  /// scene shows now ready to draw (textures made) over the next frames, so
+  /// that a later reveal costs nothing extra. A ticket for WarmDrawDone; 0
+  /// when nothing draws the world (headless), which is ready at once.
+  std::uint64_t RequestWarmDraw();
+  /// Whether a frame has drawn everything the scene showed when the ticket
+  /// was taken (ticket 0: true).
+  bool WarmDrawDone(std::uint64_t ticket) const { return ticket == 0 || warmDrawn_ >= ticket; }
+  /// For the drawer: the newest ticket not yet drawn whole, or 0.
+  std::uint64_t warmDrawWanted() const { return warmWanted_ > warmDrawn_ ? warmWanted_ : 0; }
+  /// For the drawer: a frame drew everything there was, for tickets up to ticket.
+  void WarmDrawn(std::uint64_t ticket) { warmDrawn_ = std::max(warmDrawn_, ticket); }
+  /// Whether what the world shows is hidden behind a cover (a loading screen
+  /// over a level being built): the drawer may then leave new textures for a
+  /// later frame. A count of the CoveredDrawing guards alive.
+  bool drawingCovered() const { return drawCovered_ > 0; }
   /// Trace of frame steps for tests (step name per call); null to stop.
   void SetStepTrace(std::function<void(std::string_view step)> trace) { trace_ = std::move(trace); }
 
@@ -192,6 +224,8 @@ class World {
     if (trace_) trace_(step);
   }
 
+  friend class CoveredDrawing;
+  int drawCovered_ = 0;  // before the routines, which may hold CoveredDrawing guards
   std::uint64_t serial_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
@@ -227,6 +261,7 @@ class World {
   std::vector<Hook> assetPumps_;
   std::vector<std::function<bool()>> busyChecks_;
   Hook render_;
+  std::uint64_t warmWanted_ = 0, warmDrawn_ = 0;
   std::function<void(std::string_view)> trace_;
   bool quitRequested_ = false;
 };

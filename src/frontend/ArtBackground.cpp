@@ -38,7 +38,11 @@ Canvas Background(Rgba c, int w, int h) {
 }
 
 SDL_Surface* BackgroundSurface(Rgba c, int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The glow is smooth: one sample per 2 × 2 block is plenty, and the surface
+  // holds one pixel per block (a quarter of the memory and upload of the
+  // screen-sized picture), drawn scaled 2 × without filtering.
+  const int bw = (w + 1) / 2, bh = (h + 1) / 2;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   Glow g(c, w, h);
   auto pack = [](Rgba p) {
@@ -46,19 +50,14 @@ SDL_Surface* BackgroundSurface(Rgba c, int w, int h) {
     return 0xFF000000u | (to8(p.r) << 16) | (to8(p.g) << 8) | to8(p.b);
   };
   const Uint32 flat = pack(WithAlpha(c, 1));
-  // The glow is smooth: one sample per 2 × 2 block is plenty.
-  for (int y = 0; y < h; y += 2) {
-    auto* row0 = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    auto* row1 = y + 1 < h ? reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(row0) + s->pitch) : nullptr;
-    for (int x = 0; x < w; x += 2) {
+  for (int j = 0; j < bh; ++j) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(j) * s->pitch);
+    const int y = 2 * j;
+    for (int i = 0; i < bw; ++i) {
+      const int x = 2 * i;
       Uint32 v = pack(g.At(static_cast<float>(x) + 1, static_cast<float>(y) + 1));
       if ((x == 0 || x + 2 >= w) && (y == 0 || y + 2 >= h)) v = flat;  // exact corners
-      row0[x] = v;
-      if (x + 1 < w) row0[x + 1] = v;
-      if (row1) {
-        row1[x] = v;
-        if (x + 1 < w) row1[x + 1] = v;
-      }
+      row[i] = v;
     }
   }
   return s;

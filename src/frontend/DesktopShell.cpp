@@ -86,7 +86,8 @@ struct DesktopShell::Impl {
     PixelRect a = mapper.area();
     bool same = haveDrawn && fingerprint == drawnFingerprint && !BodiesMoved(drawnBodies, bodies) && a.x == drawnArea.x &&
                 a.y == drawnArea.y && a.w == drawnArea.w && a.h == drawnArea.h;
-    if (drawOnlyOnChange && same && !eventsThisFrame) {
+    // A warm-up waits for drawn frames, changed or not.
+    if (drawOnlyOnChange && same && !eventsThisFrame && world.warmDrawWanted() == 0) {
       lastDrawSeconds = 0;
       return;
     }

@@ -72,12 +72,19 @@ SDL_Surface* PairOf(SDL_Surface* body, SDL_Surface* shadow) {
 }
 }  // namespace
 
+bool DrawKit::MayBake() {
+  if (bakeDeadline == 0 || SDL_GetPerformanceCounter() < bakeDeadline) return true;
+  ++deferred;
+  return false;
+}
+
 const CachedTexture* DrawKit::Art(art::ArtKind kind, engine::Color color, int w, int h, float turnDegrees, int variant) {
   w = std::clamp(w, 1, 4096);
   h = std::clamp(h, 1, 4096);
   SDL_Color c = ToSdl(color);
   ArtKey key = KeyOf(kind, c, w, h, turnDegrees, variant);
   if (const CachedTexture* t = shapes->Find(key)) return t;
+  if (!MayBake()) return nullptr;
   art::Rgba rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
   SDL_Surface* surface = art::BakeSurface(kind, rgba, w, h, turnDegrees, variant);
   if (!surface || !CastsShadow(kind)) return shapes->Put(key, surface);

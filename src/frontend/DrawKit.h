@@ -22,6 +22,14 @@ struct DrawKit {
   int width = 0, height = 0;  // game-area pixels
 
   bool software = false;     // the target is SDL's software renderer: copy on whole pixels
+  /// While the scene is made ready behind a cover (World::RequestWarmDraw):
+  /// once the frame's drawing has run past this performance-counter time, new
+  /// textures wait for a later frame. 0: no limit.
+  Uint64 bakeDeadline = 0;
+  int deferred = 0;  // textures left for a later frame
+
+  /// Whether a new texture may be made now; counts one left for later when not.
+  bool MayBake();
 
   /// The baked texture of kind/colour at w × h shape pixels, turned clockwise
   /// by turnDegrees, in the look's variant (cached).

@@ -1,5 +1,7 @@
 #include "frontend/PixelArt.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace frontend::art {
@@ -53,6 +55,33 @@ Canvas::Canvas(int frameW, int frameH, float turn) : Canvas(frameW, frameH) {
   if ((w_ - fw_) % 2 != 0) ++w_;
   if ((h_ - fh_) % 2 != 0) ++h_;
   px_.assign(static_cast<std::size_t>(w_ * h_), Rgba{});
+}
+
+void Canvas::Span(int y, int& x0, int& x1) const {
+  // Along the row the frame coordinates are linear in dx = px - w/2:
+  // u = cos·dx + u0, v = -sin·dx + v0; keep dx where both lie in [-m, size + m].
+  constexpr float m = 1.5f;
+  const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(h_) / 2;
+  float lo = -1e30f, hi = 1e30f;
+  auto clip = [&](float slope, float at0, float size) {
+    if (std::abs(slope) < 1e-6f) {
+      if (at0 < -m || at0 > size + m) lo = 1, hi = 0;
+      return;
+    }
+    float a = (-m - at0) / slope, b = (size + m - at0) / slope;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  };
+  clip(cos_, dy * sin_ + static_cast<float>(fw_) / 2, static_cast<float>(fw_));
+  clip(-sin_, dy * cos_ + static_cast<float>(fh_) / 2, static_cast<float>(fh_));
+  if (lo > hi) {
+    x0 = x1 = 0;
+    return;
+  }
+  const float half = static_cast<float>(w_) / 2;
+  x0 = std::clamp(static_cast<int>(std::floor(lo + half - 0.5f)), 0, w_);
+  x1 = std::clamp(static_cast<int>(std::ceil(hi + half - 0.5f)) + 1, x0, w_);
 }
 
 void Canvas::Blend(int x, int y, Rgba c, float coverage) {

@@ -56,8 +56,10 @@ class Canvas {
   /// For every pixel centre, fn(x, y, out colour) returns a coverage; painted over.
   template <class Fn>
   void Paint(Fn&& fn) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
+    for (int y = 0; y < h_; ++y) {
+      int x0 = 0, x1 = w_;
+      if (turned_) Span(y, x0, x1);
+      for (int x = x0; x < x1; ++x) {
         Rgba c;
         float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
         if (turned_) {
@@ -69,6 +71,7 @@ class Canvas {
         float cov = fn(px, py, c);
         if (cov > 0) Blend(x, y, c, cov);
       }
+    }
   }
   /// A new ARGB8888 surface with the pixels; the caller frees it (nullptr on failure).
   SDL_Surface* ToSurface() const;
@@ -77,6 +80,11 @@ class Canvas {
   int w_, h_;
   int fw_, fh_;
   bool turned_ = false;
+  /// The pixels [x0, x1) of row y whose centres fall inside the unturned
+  /// frame or within a pixel of it: painters draw inside the frame (the
+  /// padding keeps every shape a pixel clear of its edge), so the turned
+  /// canvas's corners outside it stay empty without asking them.
+  void Span(int y, int& x0, int& x1) const;
   float cos_ = 1, sin_ = 0;
   std::vector<Rgba> px_;
 };

@@ -38,6 +38,11 @@ void Renderer::Draw(engine::World& world) {
   if (kit.width <= 0 || kit.height <= 0) return;
   caches_->shapes.BeginFrame();
   caches_->texts.BeginFrame();
+  // A scene made ready behind a cover: its textures are spread over frames.
+  const std::uint64_t warm = world.warmDrawWanted();
+  if (warm || world.drawingCovered())
+    kit.bakeDeadline = SDL_GetPerformanceCounter() +
+                       static_cast<Uint64>(warmBakeSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 
   SDL_Rect oldClip;
   bool clipped = SDL_RenderIsClipEnabled(target_) == SDL_TRUE;
@@ -60,6 +65,11 @@ void Renderer::Draw(engine::World& world) {
   stats_.cachedShapes = caches_->shapes.size();
   stats_.cachedTexts = caches_->texts.size();
   stats_.uploads = caches_->shapes.uploads() + caches_->texts.uploads();
+  stats_.deferred = kit.deferred;
+  if (warm) {
+    if (warm != warmTicket_) warmTicket_ = warm, warmFrames_ = 0;
+    if (kit.deferred == 0 || ++warmFrames_ >= kMaxWarmFrames) world.WarmDrawn(warm);
+  }
 
   SDL_RenderSetClipRect(target_, clipped ? &oldClip : nullptr);
 }

@@ -27,10 +27,18 @@ struct RenderStats {
   std::size_t cachedShapes = 0;  // baked shape textures held
   std::size_t cachedTexts = 0;   // rendered strings held
   long uploads = 0;              // textures made (baked shapes, strings) since the renderer was
+  int deferred = 0;              // textures left for a later frame while warming (World::RequestWarmDraw)
 };
 
 class Renderer {
  public:
+  /// Drawing time per frame after which a covered or warming frame makes no
+  /// more textures (World::drawingCovered, World::RequestWarmDraw): the rest
+  /// of the frame's work fits beside it in 16.7 ms.
+  double warmBakeSeconds = 0.003;
+  /// Frames a warm-draw ticket may take: a scene with something turning
+  /// bakes a new texture every frame and would never be drawn whole.
+  static constexpr int kMaxWarmFrames = 30;
   /// Draws into target, which must outlive this renderer (its textures belong to it).
   explicit Renderer(SDL_Renderer* target);
   ~Renderer();
@@ -54,6 +62,8 @@ class Renderer {
   std::unique_ptr<Caches> caches_;
   RenderStats stats_;
   std::uint64_t sourceVersion_ = 0;
+  std::uint64_t warmTicket_ = 0;  // the ticket being warmed, and its frames so far
+  int warmFrames_ = 0;
 };
 
 }  // namespace frontend

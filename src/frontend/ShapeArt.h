@@ -52,7 +52,8 @@ bool Padded(ArtKind kind);
 /// picks a variation of the look (a Gem's symbol).
 Canvas PaintShape(ArtKind kind, Rgba color, int w, int h, float turnDegrees = 0, int variant = 0);
 /// The same look as a new ARGB8888 surface (caller frees); the full-screen
-/// background is written directly, without the float canvas.
+/// background is written directly, without the float canvas, one pixel per
+/// 2 × 2 block ((w + 1) / 2 × (h + 1) / 2), to be drawn scaled 2 × unfiltered.
 SDL_Surface* BakeSurface(ArtKind kind, Rgba color, int w, int h, float turnDegrees = 0, int variant = 0);
 
 }  // namespace frontend::art

@@ -204,12 +204,14 @@ class UiDrawer {
       okey += key;
       outline = kit_.texts->Find(okey);
       if (!outline) {
+        if (!kit_.MayBake()) return;
         TTF_SetFontOutline(font, outlinePx);
         outline = kit_.texts->Put(okey, TTF_RenderUTF8_Blended(font, t.text.c_str(), SDL_Color{255, 255, 255, 255}));
         TTF_SetFontOutline(font, 0);
       }
     }
     if (!tex) {
+      if (!kit_.MayBake()) return;
       SDL_Color white{255, 255, 255, 255};
       SDL_Surface* s = nullptr;
       if (multiline) {

@@ -317,7 +317,10 @@ void DrawBackground(const engine::Camera* camera, DrawKit& kit) {
     return;
   }
   SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_NONE);
-  SDL_Rect dst{0, 0, kit.width, kit.height};
+  // One texel per 2 × 2 block of the area (art::BakeSurface); the odd last row
+  // or column falls outside the area's clip.
+  SDL_SetTextureScaleMode(t->texture, SDL_ScaleModeNearest);
+  SDL_Rect dst{0, 0, 2 * t->w, 2 * t->h};
   SDL_RenderCopy(kit.sdl, t->texture, nullptr, &dst);
 }
 

@@ -199,6 +199,29 @@ TEST_F(WindowedShellTest, ASceneAtRestIsDrawnOnceAndAChangeAtOnce) {
   EXPECT_NEAR(ShownCorner(shell).g, fetest::To8(0.8f), 2);
 }
 
+TEST_F(WindowedShellTest, AWarmUpIsDrawnThoughTheSceneRests) {
+  // Asks in the frame's tick, as a routine does, once told to; nothing on screen changes.
+  std::uint64_t ticket = 0;
+  bool ask = false;
+  struct Asker final : engine::Component {
+    std::uint64_t* ticket = nullptr;
+    bool* ask = nullptr;
+    void Update() override {
+      if (*ask && !*ticket) *ticket = world()->RequestWarmDraw();
+    }
+  };
+  auto* asker = world.CreateNode("asker")->AddComponent<Asker>();
+  asker->ticket = &ticket;
+  asker->ask = &ask;
+  for (int i = 0; i < 3; ++i) shell.Frame(world, 0.02f);
+  ASSERT_EQ(shell.framesDrawn(), 1);
+  ask = true;
+  shell.Frame(world, 0.02f);
+  ASSERT_NE(ticket, 0u) << "a shell draws the world";
+  EXPECT_TRUE(world.WarmDrawDone(ticket));
+  EXPECT_EQ(shell.framesDrawn(), 2);
+}
+
 TEST_F(WindowedShellTest, EventsRedrawEvenWhenTheSceneRests) {
   shell.Frame(world, 0.02f);
   shell.Frame(world, 0.02f);

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "frontend/DrawKit.h"
@@ -147,6 +149,60 @@ TEST(Triangulate, CoversAConcaveBasketOutlineExactly) {
 
 TEST(Triangulate, TooFewPointsGiveNothing) {
   EXPECT_TRUE(frontend::Triangulate({{0, 0}, {1, 1}}).empty());
+}
+
+// A turned canvas asks its painter only about pixels near the unturned frame:
+// every pixel whose centre lies in the frame is still painted, and the empty
+// corners of a thin diagonal are not asked at all.
+struct TurnCase {
+  int w, h;
+  float turn;  // radians
+};
+
+class TurnedSpan : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnedSpan, PaintsTheWholeFrameAndSkipsTheCorners) {
+  const TurnCase c = GetParam();
+  Canvas cv(c.w, c.h, c.turn);
+  long asked = 0;
+  cv.Paint([&](float x, float y, Rgba& out) {
+    ++asked;
+    out = {1, 1, 1, 1};
+    return x >= 0 && y >= 0 && x <= static_cast<float>(c.w) && y <= static_cast<float>(c.h) ? 1.0f : 0.0f;
+  });
+  const float cs = std::cos(c.turn), sn = std::sin(c.turn);
+  int missed = 0;
+  for (int y = 0; y < cv.height(); ++y)
+    for (int x = 0; x < cv.width(); ++x) {
+      float dx = static_cast<float>(x) + 0.5f - static_cast<float>(cv.width()) / 2;
+      float dy = static_cast<float>(y) + 0.5f - static_cast<float>(cv.height()) / 2;
+      float u = dx * cs + dy * sn + static_cast<float>(c.w) / 2, v = -dx * sn + dy * cs + static_cast<float>(c.h) / 2;
+      bool inside = u >= 0.01f && v >= 0.01f && u <= static_cast<float>(c.w) - 0.01f && v <= static_cast<float>(c.h) - 0.01f;
+      if (inside && cv.At(x, y).a < 1) ++missed;
+    }
+  EXPECT_EQ(missed, 0);
+  const long all = static_cast<long>(cv.width()) * cv.height();
+  if (std::abs(std::sin(2 * c.turn)) > 0.5f && std::min(c.w, c.h) * 4 < std::max(c.w, c.h)) {
+    EXPECT_LT(asked, all / 2) << "the corners of a thin diagonal are left alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedSpan,
+                         ::testing::Values(TurnCase{200, 12, 0.785f}, TurnCase{200, 12, -0.6f}, TurnCase{12, 200, 2.3f},
+                                           TurnCase{90, 60, 1.3f}, TurnCase{40, 40, 3.1f}, TurnCase{150, 8, 1.5707964f},
+                                           TurnCase{31, 7, 0.0005f}));
+
+// The screen-sized background is baked one pixel per 2 x 2 block: a quarter
+// of the memory for the biggest texture the game makes.
+TEST(ShapeArt, TheBackgroundSurfaceHoldsOnePixelPerBlock) {
+  for (auto [w, h, bw, bh] : {std::array<int, 4>{54, 96, 27, 48}, std::array<int, 4>{55, 97, 28, 49},
+                              std::array<int, 4>{1170, 2532, 585, 1266}}) {
+    SDL_Surface* s = frontend::art::BakeSurface(ArtKind::Background, kRed, w, h);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, bw) << w << "x" << h;
+    EXPECT_EQ(s->h, bh) << w << "x" << h;
+    SDL_FreeSurface(s);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ const browserPath = process.env.DROVIX_CHROMIUM || '/usr/bin/chromium';
 const viewport = { width: 720, height: 960 };
 const figures = {};
 let step = 0;
+let shotPrefix = '';  // other runs that borrow these steps name their pictures apart
 
 function log(msg) { console.log(`e2e: ${msg}`); }
 function fail(msg) { throw new Error(msg); }
@@ -54,7 +55,7 @@ async function withoutWebAssembly(url) {
 }
 
 async function shot(page, name) {
-  const file = path.join(outDir, `${String(++step).padStart(2, '0')}-${name}.png`);
+  const file = path.join(outDir, `${shotPrefix}${String(++step).padStart(2, '0')}-${name}.png`);
   const png = await page.screenshot({ path: file });
   log(`screenshot ${path.basename(file)}`);
   return decodePng(png);
@@ -252,7 +253,14 @@ async function main() {
   log(`passed; figures ${JSON.stringify(figures)}`);
 }
 
-main().catch((e) => {
-  console.error(`e2e: FAILED: ${e.message}`);
-  process.exit(1);
-});
+module.exports = {
+  launch, load, playToLevelTwo, shot, waitFor, click, center, uiRect, uiText,
+  setShotPrefix: (p) => { shotPrefix = p; step = 0; },
+};
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(`e2e: FAILED: ${e.message}`);
+    process.exit(1);
+  });
+}

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/Random.h"
+#include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GeneralDataManager.h"
@@ -58,6 +60,9 @@ void GridManager::Generate_Handle(const Vec3& pos, const Vec3& rotation, Node* p
 engine::Routine GridManager::Create_Grid() {
   // Phase 0: the level record, synchronously, before the first wait.
   levelReady = false;
+  // Pieces appear over the next frames at their authored size and are fitted
+  // at the end: their textures are the drawer's to spread over frames.
+  std::optional<engine::CoveredDrawing> covered(std::in_place);
   LevelDataManager::Get_Level_Data();
   co_await engine::EndOfFrame{};
   // The last level's bodies are gone: start this one from a fresh simulation,
@@ -267,6 +272,15 @@ engine::Routine GridManager::Create_Grid() {
   if (!std::isfinite(s) || s <= 0) s = 1;  // a level of one point has nothing to fit
   if (Node* root = thisTrans.get()) root->SetLocalScale({s, s, s});
 
+  // Behind the cover, whatever draws the level makes its textures over the
+  // next frames, so the frame that shows it makes none. Headless: no wait.
+  if (const std::uint64_t ticket = engine::World::Current()->RequestWarmDraw()) {
+    engine::WaitUntil drawn{[ticket] { return engine::World::Current()->WarmDrawDone(ticket); }};
+    co_await drawn;
+    gm = GameManager::Inst();
+  }
+
+  covered.reset();
   if (gpsci)
     if (Node* cover = gpsci->levelLoadingScreen.get()) cover->SetActive(false);
   if (gm) {

@@ -20,24 +20,33 @@ class Player {
       : w_(w), o_(o), onLevel_(onLevel) {}
 
   AutoplayResult Run() {
-    lastProgress_ = w_.time().time;
-    while (!done_) {
+    Begin();
+    do {
       w_.Tick(engine::kHeadlessFrameTime);
-      Act();
-      NoteSlow();
-      if (w_.time().time - lastProgress_ > o_.stuckSeconds) {
-        result_.stuck = Waiting();
-        break;
-      }
-      if (w_.quitRequested()) {
-        result_.stuck = "the app quit";
-        break;
-      }
+    } while (Step());
+    return result_;
+  }
+
+  void Begin() { lastProgress_ = w_.time().time; }
+
+  // After a frame: what the player does now. False once done or stuck.
+  bool Step() {
+    Act();
+    NoteSlow();
+    bool more = !done_;
+    if (w_.time().time - lastProgress_ > o_.stuckSeconds) {
+      result_.stuck = Waiting();
+      more = false;
+    } else if (w_.quitRequested()) {
+      result_.stuck = "the app quit";
+      more = false;
     }
     result_.ok = done_;
     result_.simSeconds = w_.time().time;
-    return result_;
+    return more;
   }
+
+  const AutoplayResult& result() const { return result_; }
 
  private:
   double Now() const { return w_.time().time; }
@@ -110,6 +119,7 @@ class Player {
   }
 
   void Act() {
+    NoteLevelScreen();
     // An advert on screen takes all input; close it once it lets us.
     if (Press("AdCloseBtn")) return;
     NotePopup();
@@ -178,18 +188,29 @@ class Player {
     Leave();
   }
 
+  // A new level screen is noted the frame it appears, even under a popup (the
+  // challenge announcement stays over the level it starts): its construction
+  // may end before the popup goes.
+  void NoteLevelScreen() {
+    auto* grid = GridManager::Inst();
+    engine::Node* screen = GameManager::ActiveScreenObj.get();
+    if (!grid || !screen || GameManager::ActiveScreen != Screens::GameScreen || screen == level_.get()) return;
+    // A retry rebuilds the same level; anything else is a new one.
+    if (!retrying_) retries_ = 0;
+    retrying_ = false;
+    level_ = screen;
+    builtBefore_ = grid->levelsBuilt;
+    pulls_.clear();
+    next_ = 0;
+    noted_ = true;
+  }
+
   void Play() {
     auto* grid = GridManager::Inst();
     engine::Node* screen = GameManager::ActiveScreenObj.get();
     if (!grid || !screen) return;
-    if (screen != level_.get()) {
-      // A retry rebuilds the same level; anything else is a new one.
-      if (!retrying_) retries_ = 0;
-      retrying_ = false;
-      level_ = screen;
-      builtBefore_ = grid->levelsBuilt;
-      pulls_.clear();
-      next_ = 0;
+    if (noted_) {  // the frame it appeared: its start steps run next frame
+      noted_ = false;
       return;
     }
     // Wait for this screen's own construction, not the last level's.
@@ -268,6 +289,7 @@ class Player {
   AutoplayLevel pending_;
 
   engine::Ref<engine::Node> level_;
+  bool noted_ = false;  // level_ was noted this frame
   std::vector<int> pulls_;
   std::size_t next_ = 0;
   double nextPullAt_ = 0;
@@ -288,5 +310,29 @@ AutoplayResult Autoplay(engine::World& world, const AutoplayOptions& options,
                         const std::function<void(const AutoplayLevel&, const AutoplayResult&)>& onLevel) {
   return Player(world, options, onLevel).Run();
 }
+
+struct AutoplayDriver::State {
+  State(engine::World& w, AutoplayOptions o, std::function<void(const AutoplayLevel&, const AutoplayResult&)> f)
+      : options(std::move(o)), onLevel(std::move(f)), player(w, options, onLevel) {
+    player.Begin();
+  }
+  AutoplayOptions options;
+  std::function<void(const AutoplayLevel&, const AutoplayResult&)> onLevel;
+  Player player;
+  bool running = true;
+};
+
+AutoplayDriver::AutoplayDriver(engine::World& world, AutoplayOptions options,
+                               std::function<void(const AutoplayLevel&, const AutoplayResult&)> onLevel)
+    : s_(std::make_unique<State>(world, std::move(options), std::move(onLevel))) {}
+
+AutoplayDriver::~AutoplayDriver() = default;
+
+bool AutoplayDriver::AfterFrame() {
+  if (s_->running) s_->running = s_->player.Step();
+  return s_->running;
+}
+
+const AutoplayResult& AutoplayDriver::result() const { return s_->player.result(); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // solves each level by its hint steps and presses the popups' buttons. It
 // stops after a number of basic levels, or when the flow gets stuck.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,25 @@ struct AutoplayResult {
 /// basic levels are won or the flow is stuck. onLevel is told each level as it ends.
 AutoplayResult Autoplay(engine::World& world, const AutoplayOptions& options,
                         const std::function<void(const AutoplayLevel&, const AutoplayResult&)>& onLevel = {});
+
+/// The same player for a loop that runs the frames itself (a window, the
+/// browser page): after each frame, AfterFrame acts as the player would.
+class AutoplayDriver {
+ public:
+  /// Starts on the world's next frame; the world must outlive the driver.
+  AutoplayDriver(engine::World& world, AutoplayOptions options,
+                 std::function<void(const AutoplayLevel&, const AutoplayResult&)> onLevel = {});
+  ~AutoplayDriver();
+  AutoplayDriver(const AutoplayDriver&) = delete;
+  AutoplayDriver& operator=(const AutoplayDriver&) = delete;
+  /// Call after each frame. False once the levels are won or the flow is stuck.
+  bool AfterFrame();
+  /// So far; final once AfterFrame has returned false.
+  const AutoplayResult& result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace game
