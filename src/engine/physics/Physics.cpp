@@ -7,6 +7,7 @@
 #include "engine/Gravity.h"
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "engine/physics/CallLog.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Log.h"
 
@@ -193,6 +194,10 @@ bool PhysicsSystem::Reset() {
     }
   std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
   world_ = std::make_unique<physics::PhysicsWorld>();
+  if (log_) {
+    log_->clear();
+    world_->setCallLog(log_);
+  }
   world_->setGravity(P(WorldGravity()));
   colliders_.clear();
   deliveredEvents_.clear();
@@ -227,6 +232,11 @@ void PhysicsSystem::Push(Collider& c, bool force) {
     c.syncedPosition_ = pos;
     c.syncedRotation_ = rot;
   }
+}
+
+void PhysicsSystem::SetCallLog(std::vector<physics::WorldCall>* log) {
+  log_ = log;
+  world_->setCallLog(log);
 }
 
 Collider* PhysicsSystem::FromBody(physics::BodyId id) const {

@@ -15,6 +15,7 @@
 
 namespace engine::physics {
 class PhysicsWorld;
+struct WorldCall;
 }
 
 namespace engine {
@@ -142,6 +143,10 @@ class PhysicsSystem {
   /// dynamic (between levels); otherwise logs and does nothing. Body ids change.
   bool Reset();
   World& owner() { return owner_; }
+  /// Benchmarks: logs every call that changes the simulation, starting over
+  /// (cleared) whenever Reset starts a fresh one, so the log always builds the
+  /// current simulation from nothing. nullptr stops.
+  void SetCallLog(std::vector<physics::WorldCall>* log);
 
   /// The system of the live world, or nullptr (headless tools without physics).
   static PhysicsSystem* Get();
@@ -163,6 +168,7 @@ class PhysicsSystem {
   std::vector<physics::PhysicsEvent> deliveredEvents_;
   std::vector<Ref<Component>> deliveredTo_;
   std::uint64_t nextSerial_ = 1;
+  std::vector<physics::WorldCall>* log_ = nullptr;
 };
 
 /// Creates the world's physics system, steps it from the frame loop and adds

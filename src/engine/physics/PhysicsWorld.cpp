@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/physics/BulletShape.h"
+#include "engine/physics/CallLog.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Geometry.h"
 
@@ -112,6 +113,10 @@ struct PhysicsWorld::Impl {
   std::vector<btCollisionObject*> proxiesIn(const btVector3& min, const btVector3& max) const;
   float queryMargin() const;
   void collectEvents();
+  void teleport(Body& b, const PTransform& pose);
+  void record(WorldCall call) {
+    if (log) log->push_back(std::move(call));
+  }
 
   // Construction order matters: each one uses the ones above it.
   PairFilter filter;
@@ -138,6 +143,7 @@ struct PhysicsWorld::Impl {
   float lastDt = 0;
   // How far any body may have moved since the broadphase last saw it.
   mutable std::optional<float> margin;
+  CallLog* log = nullptr;  // benchmarks only
 };
 
 PhysicsWorld::Impl::Impl(const WorldDef& def) : gravity(def.gravity) {
@@ -387,11 +393,13 @@ BodyId PhysicsWorld::addBody(const BodyDef& def) {
   w.insert(b);
   ++w.liveCount;
   w.margin.reset();
+  if (w.log) w.record({.op = WorldCall::Op::AddBody, .id = {index, b.generation}, .def = std::make_shared<BodyDef>(def)});
   return {index, b.generation};
 }
 
 void PhysicsWorld::removeBody(BodyId id) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::RemoveBody, .id = id});
   Body* b = w.find(id);
   if (!b) return;
   w.world.removeRigidBody(b->rigid.get());
@@ -422,29 +430,33 @@ PTransform PhysicsWorld::getTransform(BodyId id) const {
 
 void PhysicsWorld::setTransform(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
-  Body* b = w.find(id);
-  if (!b) return;
-  btRigidBody& rb = *b->rigid;
-  const Aabb before = w.boundsOf(*b);
+  w.record({.op = WorldCall::Op::SetTransform, .id = id, .pose = pose});
+  if (Body* b = w.find(id)) w.teleport(*b, pose);
+}
+
+void PhysicsWorld::Impl::teleport(Body& b, const PTransform& pose) {
+  btRigidBody& rb = *b.rigid;
+  const Aabb before = boundsOf(b);
   const btTransform t = toBt(pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);  // no velocity from the jump
   rb.updateInertiaTensor();
-  if (b->motion == MotionType::Dynamic) rb.activate(true);
-  w.refreshBroadphase(*b);
+  if (b.motion == MotionType::Dynamic) rb.activate(true);
+  refreshBroadphase(b);
   // A trigger pushes nothing, so moving it (every step, when it follows a
   // moving basket) must not keep its neighbours awake.
-  if (b->trigger) return;
-  w.wakeAround(before);
-  w.wakeAround(w.boundsOf(*b));
+  if (b.trigger) return;
+  wakeAround(before);
+  wakeAround(boundsOf(b));
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::MoveKinematic, .id = id, .pose = pose});
   Body* b = w.find(id);
   if (!b) return;
   if (b->motion != MotionType::Kinematic) {
-    setTransform(id, pose);
+    w.teleport(*b, pose);
     return;
   }
   // The step derives the velocity from the pose it saw last to this one,
@@ -466,6 +478,7 @@ PVec3 PhysicsWorld::getLinearVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, PVec3 velocity) {
+  impl_->record({.op = WorldCall::Op::SetLinearVelocity, .id = id, .vec = velocity});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   b->rigid->setLinearVelocity(toBt(velocity) * b->rigid->getLinearFactor());
@@ -478,6 +491,7 @@ PVec3 PhysicsWorld::getAngularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
+  impl_->record({.op = WorldCall::Op::SetAngularVelocity, .id = id, .vec = velocity});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   b->rigid->setAngularVelocity(toBt(velocity) * b->rigid->getAngularFactor());
@@ -485,6 +499,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
 }
 
 void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
+  impl_->record({.op = WorldCall::Op::ApplyForce, .id = id, .vec = force});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   // Bullet clears forces after every step, so this acts for exactly one.
@@ -493,6 +508,7 @@ void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
 }
 
 void PhysicsWorld::applyImpulse(BodyId id, PVec3 impulse) {
+  impl_->record({.op = WorldCall::Op::ApplyImpulse, .id = id, .vec = impulse});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   b->rigid->applyCentralImpulse(toBt(impulse));
@@ -505,6 +521,7 @@ float PhysicsWorld::mass(BodyId id) const {
 }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
+  impl_->record({.op = WorldCall::Op::SetMass, .id = id, .value = mass});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   b->mass = std::max(kMinMass, mass);
@@ -517,6 +534,7 @@ bool PhysicsWorld::useGravity(BodyId id) const {
 }
 
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+  impl_->record({.op = WorldCall::Op::SetUseGravity, .id = id, .flag = useGravity});
   Body* b = impl_->find(id);
   if (!b) return;
   b->useGravity = useGravity;
@@ -525,6 +543,7 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
 }
 
 void PhysicsWorld::makeDynamic(BodyId id, const DynamicDef& def) {
+  impl_->record({.op = WorldCall::Op::MakeDynamic, .id = id, .value = def.mass, .flag = def.useGravity});
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
@@ -551,6 +570,7 @@ bool PhysicsWorld::isTrigger(BodyId id) const {
 }
 
 void PhysicsWorld::setTrigger(BodyId id, bool isTrigger) {
+  impl_->record({.op = WorldCall::Op::SetTrigger, .id = id, .flag = isTrigger});
   Body* b = impl_->find(id);
   if (!b || b->trigger == isTrigger) return;
   b->trigger = isTrigger;
@@ -563,6 +583,7 @@ Freeze PhysicsWorld::freeze(BodyId id) const {
 }
 
 void PhysicsWorld::setFreeze(BodyId id, Freeze freeze) {
+  impl_->record({.op = WorldCall::Op::SetFreeze, .id = id, .freeze = freeze});
   Body* b = impl_->find(id);
   if (!b) return;
   b->freeze = freeze;
@@ -581,6 +602,7 @@ PVec3 PhysicsWorld::scale(BodyId id) const {
 }
 
 void PhysicsWorld::setScale(BodyId id, PVec3 scale) {
+  impl_->record({.op = WorldCall::Op::SetScale, .id = id, .vec = scale});
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
@@ -614,6 +636,7 @@ bool PhysicsWorld::isAwake(BodyId id) const {
 }
 
 void PhysicsWorld::setKinematicSleep(bool allowed) {
+  impl_->record({.op = WorldCall::Op::SetKinematicSleep, .flag = allowed});
   Impl& w = *impl_;
   if (allowed == w.kinematicSleep) return;
   w.kinematicSleep = allowed;
@@ -643,12 +666,14 @@ std::size_t PhysicsWorld::awakeCount() const {
 }
 
 void PhysicsWorld::wakeTouching(BodyId id) {
+  impl_->record({.op = WorldCall::Op::WakeTouching, .id = id});
   if (const Body* b = impl_->find(id)) impl_->wakeAround(impl_->boundsOf(*b));
 }
 
 PVec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setGravity(PVec3 gravity) {
+  impl_->record({.op = WorldCall::Op::SetGravity, .vec = gravity});
   Impl& w = *impl_;
   // Callers may set it every step; only a change may wake anything.
   if (gravity == w.gravity) return;
@@ -664,6 +689,7 @@ void PhysicsWorld::setGravity(PVec3 gravity) {
 
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::Step, .value = dt});
   if (!(dt > 0) || !std::isfinite(dt)) return;
   // No sub-steps: a force applied once acts for exactly this step.
   w.world.stepSimulation(dt, 0, dt);
@@ -690,6 +716,8 @@ void PhysicsWorld::step(float dt) {
 const std::vector<PhysicsEvent>& PhysicsWorld::events() const { return impl_->events; }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
+void PhysicsWorld::setCallLog(CallLog* log) { impl_->log = log; }
 
 std::vector<BodyId> PhysicsWorld::overlapSphere(PVec3 center, float radius) const {
   const Impl& w = *impl_;
