@@ -230,7 +230,8 @@ void Measure(const Scene& s, const Options& o) {
     CALLGRIND_DUMP_STATS_AT(("A " + s.name).c_str());
     const Bare b = StepBare(a);
     CALLGRIND_DUMP_STATS_AT(("B " + s.name).c_str());
-    std::printf("%-10s frames %d, end state %s\n", s.name.c_str(), a.frames, b.same ? "same" : "DIFFERENT");
+    std::printf("%-10s frames %d, end state %s, digest %016llx\n", s.name.c_str(), a.frames, b.same ? "same" : "DIFFERENT",
+                static_cast<unsigned long long>(a.digest));
     return;
   }
   std::vector<double> ratios, as, bs;
