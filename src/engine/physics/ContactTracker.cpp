@@ -1,16 +1,19 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cstdint>
 
 namespace engine::physics::detail {
 namespace {
 
-auto key(const Touch& t) {
-  return std::make_tuple(t.a.index, t.a.generation, t.b.index, t.b.generation, t.trigger);
+// Pairs in order of (a, b, trigger), each id by index then generation.
+std::uint64_t key(BodyId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+bool samePair(const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b && x.trigger == y.trigger; }
+bool pairBefore(const Touch& x, const Touch& y) {
+  if (x.a != y.a) return key(x.a) < key(y.a);
+  if (x.b != y.b) return key(x.b) < key(y.b);
+  return x.trigger < y.trigger;
 }
-bool samePair(const Touch& x, const Touch& y) { return key(x) == key(y); }
-bool pairBefore(const Touch& x, const Touch& y) { return key(x) < key(y); }
 
 PhysicsEvent eventOf(const Touch& t, EventType type) {
   return {.type = type, .a = t.a, .b = t.b, .point = t.point, .normal = t.normal};
@@ -18,7 +21,7 @@ PhysicsEvent eventOf(const Touch& t, EventType type) {
 
 }  // namespace
 
-void ContactTracker::update(std::vector<Touch> touching, std::vector<PhysicsEvent>& events) {
+void ContactTracker::update(std::vector<Touch>& touching, std::vector<PhysicsEvent>& events) {
   // One entry per pair: the deepest contact of all its manifolds.
   std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) {
     if (!samePair(x, y)) return pairBefore(x, y);
@@ -44,7 +47,8 @@ void ContactTracker::update(std::vector<Touch> touching, std::vector<PhysicsEven
       ++next;
     }
   }
-  pairs_ = std::move(touching);
+  pairs_.swap(touching);
+  touching.clear();
 }
 
 void ContactTracker::forget(BodyId id) {

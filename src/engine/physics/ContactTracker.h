@@ -20,8 +20,9 @@ struct Touch {
 class ContactTracker {
  public:
   /// Replaces the touching set with `touching` (any order, duplicates allowed)
-  /// and appends the events this causes to `events`, in pair order.
-  void update(std::vector<Touch> touching, std::vector<PhysicsEvent>& events);
+  /// and appends the events this causes to `events`, in pair order. `touching`
+  /// comes back empty, holding the old set's storage for the next step.
+  void update(std::vector<Touch>& touching, std::vector<PhysicsEvent>& events);
   /// Drops the pairs of a removed body without exit events.
   void forget(BodyId id);
   /// Pairs touching after the last update.

@@ -52,6 +52,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~Collider() override;
 
   /// The unscaled local shape.
   virtual physics::ShapeDef Shape() const = 0;
@@ -70,6 +71,12 @@ class Collider : public Component {
   // recompute it was a tenth of a frame.
   Pose pose_;
   std::uint64_t poseClock_ = 0;
+  // Pushed since the node or the synced pose last changed: nothing to push.
+  bool pushed_ = false;
+  // Dynamic: pulledPose_ is the body pose last written to the node, and the
+  // node has not been moved since (false: write it again).
+  bool pulled_ = false;
+  physics::PTransform pulledPose_;
 };
 
 class BoxCollider final : public Collider {
@@ -157,16 +164,23 @@ class PhysicsSystem {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void Push(Collider& c, bool force);
+  void Index(Collider& c);
   physics::BodyDef DefOf(Collider& c) const;
   Collider* PickOnlyAt(float x, float y, float* frontZ) const;
   Collider* FromBody(physics::BodyId id) const;
+  void Deliver(physics::EventType type, Collider& self, Collider& other);
 
   World& owner_;
   std::unique_ptr<physics::PhysicsWorld> world_;
   std::vector<Ref<Collider>> colliders_;
   std::vector<Ref<Collider>> pickOnly_;
+  // The collider of each body, by body index: events name bodies, and
+  // resolving a handle per event was most of what delivery cost.
+  std::vector<Collider*> byBody_;
+  // This step's dynamic colliders, whose poses are read back after it.
+  std::vector<Collider*> moving_;
   std::vector<physics::PhysicsEvent> deliveredEvents_;
-  std::vector<Ref<Component>> deliveredTo_;
+  std::vector<Component*> deliveredTo_;
   std::uint64_t nextSerial_ = 1;
   std::vector<physics::WorldCall>* log_ = nullptr;
 };
