@@ -24,6 +24,8 @@ constexpr float kCcdCoreShare = 0.6f;
 // Slack around a changed body when waking its neighbours (more than Bullet's
 // contact breaking threshold, 0.02).
 constexpr float kWakeSlack = 0.05f;
+// Up to this many wakeable bodies a wake-up walks them all rather than the tree.
+constexpr std::size_t kWalkMovers = 32;
 // Depth of the pointer ray's search box; far beyond any level.
 constexpr float kPickDepth = 1e18f;
 // A resting contact sits at zero separation give or take rounding, so a point
@@ -64,6 +66,50 @@ struct PairFilter final : btOverlapFilterCallback {
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return !(a->isStaticObject() && b->isStaticObject());
   }
+};
+
+// Where each proxy's pairs sit in the pair cache's array, built by one walk
+// of the array and kept while pairs are only added (the cache appends them);
+// a removal moves pairs about, so the next question walks the array again.
+// Re-posing every body when a level is fitted asks once per body with no
+// removal between: one walk instead of one per body.
+struct PairIndex final : btOverlappingPairCallback {
+  btOverlappingPairCache* cache = nullptr;
+  bool fresh = false;
+  std::vector<std::vector<int>> byProxy;  // ascending indices, by proxy uid
+
+  std::vector<int>& of(const btBroadphaseProxy* p) {
+    const auto uid = static_cast<std::size_t>(p->getUid());
+    if (byProxy.size() <= uid) byProxy.resize(uid + 1);
+    return byProxy[uid];
+  }
+  /// Indices in the pair array of every pair naming `p`, ascending.
+  const std::vector<int>& pairsOf(const btBroadphaseProxy* p) {
+    if (!fresh) {
+      for (auto& list : byProxy) list.clear();
+      const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+      for (int i = 0; i < pairs.size(); ++i) {
+        of(pairs[i].m_pProxy0).push_back(i);
+        of(pairs[i].m_pProxy1).push_back(i);
+      }
+      fresh = true;
+    }
+    return of(p);
+  }
+  // Called once the new pair's slot is at the end of the array.
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if (fresh) {
+      const int i = cache->getOverlappingPairArray().size() - 1;
+      of(p0).push_back(i);
+      of(p1).push_back(i);
+    }
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+    fresh = false;
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { fresh = false; }
 };
 
 struct ProxyCollector final : btBroadphaseAabbCallback {
@@ -107,6 +153,7 @@ struct PhysicsWorld::Impl {
   void insert(Body& b);
   void reinsert(Body& b);
   void refreshBroadphase(Body& b);
+  void cleanPairsOf(btBroadphaseProxy* proxy);
   void wakeAround(const Aabb& box);
   void trackMover(std::uint32_t index);
   void untrackMover(std::uint32_t index);
@@ -120,6 +167,7 @@ struct PhysicsWorld::Impl {
 
   // Construction order matters: each one uses the ones above it.
   PairFilter filter;
+  PairIndex pairIndex;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   mutable btDbvtBroadphase broadphase;
@@ -138,6 +186,7 @@ struct PhysicsWorld::Impl {
   bool kinematicSleep = false;
   std::size_t liveCount = 0;
   detail::ContactTracker tracker;
+  std::vector<detail::Touch> touchBuffer;  // kept from step to step
   std::vector<PhysicsEvent> events;
   PVec3 gravity;
   float lastDt = 0;
@@ -148,6 +197,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::Impl::Impl(const WorldDef& def) : gravity(def.gravity) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  pairIndex.cache = broadphase.getOverlappingPairCache();
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pairIndex);
   world.setGravity(toBt(gravity));
   world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
   // Every change to a body refreshes its bounds itself, so resting bodies
@@ -261,14 +312,34 @@ void PhysicsWorld::Impl::reinsert(Body& b) {
 // no contact points from the old placement, whose depths could launch a body.
 void PhysicsWorld::Impl::refreshBroadphase(Body& b) {
   world.updateSingleAabb(b.rigid.get());
-  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.rigid->getBroadphaseHandle(), &dispatcher);
+  cleanPairsOf(b.rigid->getBroadphaseHandle());
+}
+
+// What the pair cache's cleanProxyFromPairs does (drop the contact cache of
+// every pair of the proxy, in the array's order, which decides the order of
+// the manifolds), without walking every pair of the world each time.
+void PhysicsWorld::Impl::cleanPairsOf(btBroadphaseProxy* proxy) {
+  btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  // Cleaning removes no pair, so the indices hold throughout.
+  for (int i : pairIndex.pairsOf(proxy)) cache->cleanOverlappingPair(pairs[i], &dispatcher);
 }
 
 // Wakes what the broadphase would report in box: the same test against the
 // same (fattened) bounds it keeps, over the bodies that can be woken only.
+// Few of those: walk them (a level of many walls and one ball). Many: ask the
+// tree, which only visits what lies in the box (re-posing every body of a
+// level of many balls walked all the balls for each body). Both wake the
+// same bodies, and waking is the same in any order.
 void PhysicsWorld::Impl::wakeAround(const Aabb& box) {
   const btVector3 slack(kWakeSlack, kWakeSlack, kWakeSlack);
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(toBt(box.min) - slack, toBt(box.max) + slack);
+  const btVector3 min = toBt(box.min) - slack, max = toBt(box.max) + slack;
+  if (movers.size() > kWalkMovers) {
+    for (btCollisionObject* o : proxiesIn(min, max))
+      if (bodies[static_cast<std::size_t>(o->getUserIndex())].moverSlot >= 0) o->activate();
+    return;
+  }
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
   for (std::uint32_t index : movers) {
     btRigidBody& rb = *bodies[index].rigid;
     const auto* proxy = static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle());
@@ -317,7 +388,7 @@ float PhysicsWorld::Impl::queryMargin() const {
 
 void PhysicsWorld::Impl::collectEvents() {
   events.clear();
-  std::vector<detail::Touch> touching;
+  std::vector<detail::Touch>& touching = touchBuffer;
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -347,7 +418,7 @@ void PhysicsWorld::Impl::collectEvents() {
     // A sensor never pushes, so its old points would outlive the overlap.
     if (sensor) m->clearManifold();
   }
-  tracker.update(std::move(touching), events);
+  tracker.update(touching, events);
 }
 
 // --- PhysicsWorld --------------------------------------------------------------
