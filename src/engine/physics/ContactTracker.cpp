@@ -8,7 +8,6 @@ namespace {
 
 // Pairs in order of (a, b, trigger), each id by index then generation.
 std::uint64_t key(BodyId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
-bool samePair(const Touch& x, const Touch& y) { return x.a == y.a && x.b == y.b && x.trigger == y.trigger; }
 bool pairBefore(const Touch& x, const Touch& y) {
   if (x.a != y.a) return key(x.a) < key(y.a);
   if (x.b != y.b) return key(x.b) < key(y.b);
@@ -22,12 +21,28 @@ PhysicsEvent eventOf(const Touch& t, EventType type) {
 }  // namespace
 
 void ContactTracker::update(std::vector<Touch>& touching, std::vector<PhysicsEvent>& events) {
-  // One entry per pair: the deepest contact of all its manifolds.
-  std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) {
-    if (!samePair(x, y)) return pairBefore(x, y);
-    return x.distance < y.distance;
-  });
-  touching.erase(std::unique(touching.begin(), touching.end(), samePair), touching.end());
+  // One entry per pair, in pair order: the deepest contact of all its
+  // manifolds (on a tie, the one found first). Live bodies have one
+  // generation each, so the indices order the pairs; the manifolds come in
+  // the same order step after step, so last step's order usually serves.
+  keys_.clear();
+  for (const Touch& t : touching) keys_.push_back((static_cast<std::uint64_t>(t.a.index) << 32) | t.b.index);
+  if (keys_ != lastKeys_) {
+    order_.resize(keys_.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y; });
+    lastKeys_ = keys_;
+  }
+  unique_.clear();
+  for (std::size_t i = 0; i < order_.size();) {
+    std::size_t deepest = order_[i], j = i + 1;
+    for (; j < order_.size() && keys_[order_[j]] == keys_[order_[i]]; ++j)
+      if (touching[order_[j]].distance < touching[deepest].distance) deepest = order_[j];
+    unique_.push_back(touching[deepest]);
+    i = j;
+  }
+  touching.swap(unique_);
 
   auto prev = pairs_.begin();
   auto next = touching.begin();

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: turns each step's set of touching pairs into enter / stay / exit
 // events by diffing it against the previous step's set.
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -30,6 +31,11 @@ class ContactTracker {
 
  private:
   std::vector<Touch> pairs_;  // sorted by pair, one entry each
+  // Scratch kept between steps: the pair key of each touch as it came, the
+  // order that sorts them, and the touches left after merging.
+  std::vector<std::uint64_t> keys_, lastKeys_;
+  std::vector<std::uint32_t> order_;
+  std::vector<Touch> unique_;
 };
 
 }  // namespace engine::physics::detail

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -45,11 +46,13 @@ void Collider::OnDisable() {
 }
 
 // A collider deleted without its disable step (a world torn down) must not
-// stay where events are looked up.
+// stay where the system looks.
 Collider::~Collider() {
   if (!g_system || body_.isNull()) return;
   auto& table = g_system->byBody_;
   if (body_.index < table.size() && table[body_.index] == this) table[body_.index] = nullptr;
+  auto& all = g_system->colliders_;
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -195,14 +198,13 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
   world_->removeBody(c.body_);
   if (c.body_.index < byBody_.size()) byBody_[c.body_.index] = nullptr;
   c.body_ = {};
-  Ref<Collider> ref(&c);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), ref), colliders_.end());
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
 }
 
 bool PhysicsSystem::Reset() {
   std::vector<Collider*> live;
-  for (auto& r : colliders_)
-    if (Collider* c = r.get(); c && !c->body_.isNull()) {
+  for (Collider* c : colliders_)
+    if (!c->body_.isNull()) {
       if (world_->motionType(c->body_) == physics::MotionType::Dynamic) {
         platform::LogWarning("PHYSICS", "reset skipped: a dynamic body is in the world");
         return false;
@@ -271,28 +273,36 @@ Collider* PhysicsSystem::FromBody(physics::BodyId id) const {
 
 void PhysicsSystem::Step(float dt) {
   world_->setGravity(P(WorldGravity()));
-  // Drop dead colliders and push the rest in one pass (Push adds and removes none).
+  // Push adds and removes no collider.
   moving_.clear();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i].get();
-    if (!c) continue;
+  for (Collider* c : colliders_) {
     Push(*c, false);
     if (world_->motionType(c->body_) == physics::MotionType::Dynamic) moving_.push_back(c);
-    if (kept != i) colliders_[kept] = colliders_[i];
-    ++kept;
   }
-  colliders_.resize(kept);
 
   world_->step(dt);
 
   // From here to the end of the step nothing is deleted (that waits for the
   // destroy flush), so plain pointers stay good.
   // Poses first, then events: handlers see where things are after the step.
-  // Balls share a parent: its frame is worked out once while it stays put.
-  const Node* framed = nullptr;
-  std::uint64_t framedAt = 0;
-  Node::Frame frame;
+  // Balls share a parent (and pins, bombs theirs): a parent's frame is worked
+  // out once while it stays put.
+  struct Framed {
+    const Node* parent = nullptr;
+    std::uint64_t at = 0;
+    Node::Frame frame;
+  };
+  std::array<Framed, 4> frames;
+  std::size_t nextFrame = 0;
+  auto frameOf = [&](const Node* parent) -> const Node::Frame& {
+    for (Framed& f : frames)
+      if (f.parent == parent && !parent->PoseChangedSince(f.at)) return f.frame;
+    Framed& f = frames[nextFrame++ % frames.size()];
+    f.frame = parent->WorldFrame();
+    f.parent = parent;
+    f.at = Node::PoseClock();
+    return f.frame;
+  };
   for (Collider* c : moving_) {
     auto pose = world_->getTransform(c->body_);
     Node* n = c->node();
@@ -305,12 +315,7 @@ void PhysicsSystem::Step(float dt) {
     c->pushed_ = false;
     Pose read;
     if (Node* parent = n->parent()) {
-      if (parent != framed || parent->PoseChangedSince(framedAt)) {
-        frame = parent->WorldFrame();
-        framed = parent;
-        framedAt = Node::PoseClock();
-      }
-      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frame, &read);
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frameOf(parent), &read);
     } else {
       c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), &read);
     }
@@ -333,22 +338,27 @@ void PhysicsSystem::Step(float dt) {
 }
 
 // One side of an event: every enabled component of self's node, if that node
-// is active, hears about other. The components are listed first, as handlers
-// may add more.
+// is active, hears about other. The components are those the node had when
+// delivery began (handlers may add more), less those that never listen.
 void PhysicsSystem::Deliver(physics::EventType type, Collider& self, Collider& other) {
   if (self.destroyPending() || other.destroyPending()) return;
   Node* node = self.node();
-  std::vector<Component*>& comps = deliveredTo_;
-  comps.clear();
-  for (auto& comp : node->components()) comps.push_back(comp.get());
+  if (self.listenedCount_ != node->components().size()) {
+    self.listeners_.clear();
+    for (auto& comp : node->components())
+      if (comp && comp->hearsPhysics()) self.listeners_.push_back(comp.get());
+    self.listenedCount_ = node->components().size();
+  }
+  const std::size_t count = self.listeners_.size();
   // isActiveAndEnabled, walking up the tree again only after a handler
   // changed some active flag or parent.
   bool active = false;
   std::uint64_t activeAt = 0;
   bool known = false;
   const Collision col{&other, other.node()};
-  for (Component* comp : comps) {
-    if (!comp || !comp->enabled()) continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* comp = self.listeners_[i];
+    if (!comp->enabled()) continue;
     if (!known || activeAt != Node::ActiveClock()) {
       active = node->activeInHierarchy();
       activeAt = Node::ActiveClock();
@@ -365,8 +375,7 @@ void PhysicsSystem::Deliver(physics::EventType type, Collider& self, Collider& o
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius) {
-  for (auto& r : colliders_)
-    if (Collider* c = r.get()) Push(*c, false);
+  for (Collider* c : colliders_) Push(*c, false);
   std::vector<Collider*> out;
   for (auto id : world_->overlapSphere(P(center), radius))
     if (Collider* c = FromBody(id)) out.push_back(c);
@@ -395,8 +404,7 @@ Collider* PhysicsSystem::PickOnlyAt(float x, float y, float* frontZ) const {
 }
 
 Collider* PhysicsSystem::PickAt(float x, float y) {
-  for (auto& r : colliders_)
-    if (Collider* c = r.get()) Push(*c, false);
+  for (Collider* c : colliders_) Push(*c, false);
   float blockerZ = 0;
   Collider* blocker = PickOnlyAt(x, y, &blockerZ);
   for (const auto& hit : world_->pick(x, y)) {

@@ -33,6 +33,7 @@ using RigidbodyConstraints = physics::Freeze;
 
 class Collider : public Component {
  public:
+  Collider() { hearsPhysics_ = false; }
   /// Set before the node is enabled; SetTrigger changes it at run time.
   bool isTrigger = false;
   /// Moved by game code (without a rigid body): pushes balls as it moves.
@@ -77,6 +78,10 @@ class Collider : public Component {
   // node has not been moved since (false: write it again).
   bool pulled_ = false;
   physics::PTransform pulledPose_;
+  // The node's components that hear contacts, as of listenedCount_
+  // components (a node only gains components until it is destroyed).
+  std::vector<Component*> listeners_;
+  std::size_t listenedCount_ = static_cast<std::size_t>(-1);
 };
 
 class BoxCollider final : public Collider {
@@ -107,6 +112,7 @@ enum class ForceMode { Force, Impulse };
 
 class Rigidbody final : public Component {
  public:
+  Rigidbody() { hearsPhysics_ = false; }
   float mass = 1;
   bool useGravity = true;
 
@@ -172,7 +178,9 @@ class PhysicsSystem {
 
   World& owner_;
   std::unique_ptr<physics::PhysicsWorld> world_;
-  std::vector<Ref<Collider>> colliders_;
+  // Every collider with a body, in the order made. A collider leaves through
+  // its disable step, or its destructor when a world goes without one.
+  std::vector<Collider*> colliders_;
   std::vector<Ref<Collider>> pickOnly_;
   // The collider of each body, by body index: events name bodies, and
   // resolving a handle per event was most of what delivery cost.
@@ -180,7 +188,6 @@ class PhysicsSystem {
   // This step's dynamic colliders, whose poses are read back after it.
   std::vector<Collider*> moving_;
   std::vector<physics::PhysicsEvent> deliveredEvents_;
-  std::vector<Component*> deliveredTo_;
   std::uint64_t nextSerial_ = 1;
   std::vector<physics::WorldCall>* log_ = nullptr;
 };
