@@ -4,7 +4,7 @@
 # scene, each collected alone. Usage: scripts/bench-callgrind.sh [SCENE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=./build/release/bench/physics/physics_bench
+bin=${BENCH_BIN:-./build/release/bench/physics/physics_bench}
 [[ -x "$bin" ]] || { echo "build physics_bench first (scripts/bench.sh)"; exit 1; }
 scenes=("$@")
 ((${#scenes[@]})) || scenes=("level 1" "level 100" "level 252" "level 400" "level 499" "30 balls" "60 balls" "120 balls" "250 balls")

@@ -20,6 +20,22 @@ PhysicsEvent eventOf(const Touch& t, EventType type) {
 
 }  // namespace
 
+// Sorts by (pair, arrival) as plain integers when the indices fit in one word
+// (they always do in a level): 20 bits per body index, 24 for the arrival.
+bool ContactTracker::SortPacked() {
+  constexpr std::uint64_t kBody = 1u << 20, kArrival = 1u << 24;
+  if (keys_.size() >= kArrival) return false;
+  packed_.clear();
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    const std::uint64_t a = keys_[i] >> 32, b = keys_[i] & 0xffffffffu;
+    if (a >= kBody || b >= kBody) return false;
+    packed_.push_back((a << 44) | (b << 24) | i);
+  }
+  std::sort(packed_.begin(), packed_.end());
+  for (std::size_t i = 0; i < packed_.size(); ++i) order_[i] = static_cast<std::uint32_t>(packed_[i] & (kArrival - 1));
+  return true;
+}
+
 void ContactTracker::update(std::vector<Touch>& touching, std::vector<PhysicsEvent>& events) {
   // One entry per pair, in pair order: the deepest contact of all its
   // manifolds (on a tie, the one found first). Live bodies have one
@@ -29,9 +45,11 @@ void ContactTracker::update(std::vector<Touch>& touching, std::vector<PhysicsEve
   for (const Touch& t : touching) keys_.push_back((static_cast<std::uint64_t>(t.a.index) << 32) | t.b.index);
   if (keys_ != lastKeys_) {
     order_.resize(keys_.size());
-    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::sort(order_.begin(), order_.end(),
-              [this](std::uint32_t x, std::uint32_t y) { return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y; });
+    if (!SortPacked()) {
+      for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+      std::sort(order_.begin(), order_.end(),
+                [this](std::uint32_t x, std::uint32_t y) { return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y; });
+    }
     lastKeys_ = keys_;
   }
   unique_.clear();

@@ -35,7 +35,9 @@ class ContactTracker {
   // order that sorts them, and the touches left after merging.
   std::vector<std::uint64_t> keys_, lastKeys_;
   std::vector<std::uint32_t> order_;
+  std::vector<std::uint64_t> packed_;
   std::vector<Touch> unique_;
+  bool SortPacked();
 };
 
 }  // namespace engine::physics::detail

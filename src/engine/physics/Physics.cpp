@@ -350,21 +350,18 @@ void PhysicsSystem::Deliver(physics::EventType type, Collider& self, Collider& o
     self.listenedCount_ = node->components().size();
   }
   const std::size_t count = self.listeners_.size();
-  // isActiveAndEnabled, walking up the tree again only after a handler
-  // changed some active flag or parent.
-  bool active = false;
-  std::uint64_t activeAt = 0;
-  bool known = false;
+  // isActiveAndEnabled, walking up the tree again only after some active
+  // flag or parent changed (a handler may change them).
   const Collision col{&other, other.node()};
   for (std::size_t i = 0; i < count; ++i) {
     Component* comp = self.listeners_[i];
     if (!comp->enabled()) continue;
-    if (!known || activeAt != Node::ActiveClock()) {
-      active = node->activeInHierarchy();
-      activeAt = Node::ActiveClock();
-      known = true;
+    if (!self.activeKnown_ || self.activeAt_ != Node::ActiveClock()) {
+      self.active_ = node->activeInHierarchy();
+      self.activeAt_ = Node::ActiveClock();
+      self.activeKnown_ = true;
     }
-    if (!active) continue;
+    if (!self.active_) continue;
     switch (type) {
       case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;
       case physics::EventType::ContactStay: comp->OnCollisionStay(col); break;

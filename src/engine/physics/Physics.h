@@ -82,6 +82,10 @@ class Collider : public Component {
   // components (a node only gains components until it is destroyed).
   std::vector<Component*> listeners_;
   std::size_t listenedCount_ = static_cast<std::size_t>(-1);
+  // activeInHierarchy() of the node as of Node::ActiveClock() == activeAt_.
+  bool active_ = false;
+  bool activeKnown_ = false;
+  std::uint64_t activeAt_ = 0;
 };
 
 class BoxCollider final : public Collider {
