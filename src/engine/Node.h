@@ -137,8 +137,11 @@ class Node final : public Object {
     // A final type has no subtypes, so its exact type answers the cast at a
     // fraction of the cost (balls ask for each other on every contact).
     if constexpr (std::is_final_v<T>) {
-      for (const auto& c : components_)
-        if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      for (const auto& c : components_) {
+        if (!c) continue;
+        const Component& comp = *c;
+        if (typeid(comp) == typeid(T)) return static_cast<T*>(c.get());
+      }
       return nullptr;
     } else {
       for (const auto& c : components_)
