@@ -12,9 +12,11 @@
 // for bit, so B provably stepped what A stepped.
 //
 // A and B alternate (A B A B ...) until the middle half of the per-pair ratios
-// is narrow, then the median and that spread are printed. A ratio below 1
-// cannot be (A does all of B's work and more) and is printed as a broken
-// measurement. Under callgrind (--callgrind, see scripts/bench.sh) the program
+// is narrow, then the median and that spread are printed. Times are this
+// thread's CPU time (--wall: the wall clock), so other work on a busy machine
+// does not count. A ratio below 1 cannot be (A does all of B's work and more):
+// a median below 1 is printed as a broken measurement, single pairs below 1
+// as a disturbed one. Under callgrind (--callgrind, see scripts/bench.sh) the program
 // counts instructions instead: the same ratio without the noise.
 #include <btBulletDynamicsCommon.h>
 #include <valgrind/callgrind.h>
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,7 +47,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+// Seconds on the chosen clock: this thread's CPU time by default (a busy
+// machine's other work does not count), or the wall clock.
+bool g_wallClock = false;
+double Now() {
+  if (g_wallClock) return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 using engine::physics::CallLog;
 using engine::physics::WorldCall;
 
@@ -142,9 +154,9 @@ Played PlayInGame(const Scene& s, const std::string& root) {
     if (!physics) return;
     if (!timing) return physics->Step(dt);
     CALLGRIND_TOGGLE_COLLECT;
-    const auto t0 = Clock::now();
+    const double t0 = Now();
     physics->Step(dt);
-    out.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    out.seconds += Now() - t0;
     CALLGRIND_TOGGLE_COLLECT;
     ++out.frames;
   });
@@ -193,9 +205,9 @@ Bare StepBare(const Played& a) {
     const WorldCall& c = a.log[i];
     if (i >= a.readyAt && c.op == WorldCall::Op::Step) {
       CALLGRIND_TOGGLE_COLLECT;
-      const auto t0 = Clock::now();
+      const double t0 = Now();
       bullet.stepSimulation(c.value, 0, c.value);
-      out.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+      out.seconds += Now() - t0;
       CALLGRIND_TOGGLE_COLLECT;
       ++out.frames;
     } else if (!engine::physics::Replay(world, c)) {
@@ -256,10 +268,16 @@ void Measure(const Scene& s, const Options& o) {
     return;
   }
   const double mid = Quantile(ratios, 0.5), q1 = Quantile(ratios, 0.25), q3 = Quantile(ratios, 0.75);
-  std::printf("%-10s %6.1f us  %6.1f us  %5.3f  [%5.3f, %5.3f]  %3zu  %4d  %-8s %s%s\n", s.name.c_str(),
-              Quantile(as, 0.5), Quantile(bs, 0.5), mid, q1, q3, ratios.size(), first.frames,
-              same ? "same" : "DIFFERENT", first.outcome.empty() ? "time limit" : first.outcome.c_str(),
-              mid < 1 ? "  BROKEN MEASUREMENT: below 1 is impossible" : "");
+  const auto below = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r < 1; });
+  std::printf("%-10s %6.1f us  %6.1f us  %5.3f  [%5.3f, %5.3f]  %3zu  %4d  %-8s %s", s.name.c_str(), Quantile(as, 0.5),
+              Quantile(bs, 0.5), mid, q1, q3, ratios.size(), first.frames, same ? "same" : "DIFFERENT",
+              first.outcome.empty() ? "time limit" : first.outcome.c_str());
+  // Below 1 cannot be: the measurement was disturbed, and says so.
+  if (mid < 1)
+    std::printf("  BROKEN MEASUREMENT: the median is below 1");
+  else if (below > 0)
+    std::printf("  disturbed: %ld of %zu pairs below 1", static_cast<long>(below), ratios.size());
+  std::printf("\n");
   std::fflush(stdout);
 }
 
@@ -274,6 +292,8 @@ int main(int argc, char** argv) {
       o.minPairs = 3;
       o.maxPairs = 5;
       o.spread = 0.05;
+    } else if (arg == "--wall") {
+      g_wallClock = true;
     } else if (arg == "--callgrind") {
       o.callgrind = true;
     } else if (arg == "--scene") {
@@ -281,7 +301,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--assets") {
       o.assets = value();
     } else {
-      std::fprintf(stderr, "usage: physics_bench [--short] [--callgrind] [--scene NAME] [--assets DIR]\n");
+      std::fprintf(stderr, "usage: physics_bench [--short] [--wall] [--callgrind] [--scene NAME] [--assets DIR]\n");
       return 2;
     }
   }
@@ -290,7 +310,8 @@ int main(int argc, char** argv) {
                                      {"level 499", 499}, {"30 balls", 0, 30}, {"60 balls", 0, 60}, {"120 balls", 0, 120},
                                      {"250 balls", 0, 250}};
   if (!o.callgrind) {
-    std::printf("physics per frame: the game (A) against bare Bullet stepping the same world (B)\n");
+    std::printf("physics per frame: the game (A) against bare Bullet stepping the same world (B), %s time\n",
+                g_wallClock ? "wall" : "thread CPU");
     std::printf("%-10s %9s  %9s  %5s  %-16s %5s %5s  %-8s %s\n", "scene", "A median", "B median", "A/B", "[quartiles]",
                 "pairs", "frames", "end", "ended by");
   }
