@@ -287,17 +287,12 @@ void PhysicsSystem::Step(float dt) {
   // Poses first, then events: handlers see where things are after the step.
   // Balls share a parent (and pins, bombs theirs): a parent's frame is worked
   // out once while it stays put.
-  struct Framed {
-    const Node* parent = nullptr;
-    std::uint64_t at = 0;
-    Node::Frame frame;
-  };
-  std::array<Framed, 4> frames;
+  for (Framed& f : frames_) f.parent = nullptr;
   std::size_t nextFrame = 0;
   auto frameOf = [&](const Node* parent) -> const Node::Frame& {
-    for (Framed& f : frames)
+    for (Framed& f : frames_)
       if (f.parent == parent && !parent->PoseChangedSince(f.at)) return f.frame;
-    Framed& f = frames[nextFrame++ % frames.size()];
+    Framed& f = frames_[nextFrame++ % frames_.size()];
     f.frame = parent->WorldFrame();
     f.parent = parent;
     f.at = Node::PoseClock();

@@ -5,6 +5,7 @@
 // of dynamic bodies, then delivers contacts and triggers to the components of
 // both nodes. A collider without a rigid body is static, or kinematic when it
 // is marked so (pins, the basket and its triggers move under game control).
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -191,6 +192,13 @@ class PhysicsSystem {
   std::vector<Collider*> byBody_;
   // This step's dynamic colliders, whose poses are read back after it.
   std::vector<Collider*> moving_;
+  // Parents' frames during a read-back (kept to spare building them each step).
+  struct Framed {
+    const Node* parent = nullptr;
+    std::uint64_t at = 0;
+    Node::Frame frame;
+  };
+  std::array<Framed, 4> frames_;
   std::vector<physics::PhysicsEvent> deliveredEvents_;
   std::uint64_t nextSerial_ = 1;
   std::vector<physics::WorldCall>* log_ = nullptr;
