@@ -12,9 +12,12 @@ if [[ "${1:-}" == "--short" ]]; then
   min_time=0.05
   reps=3
 fi
-benches=(physics/physics_bench game/level_play_bench engine/engine_bench level/level_bench frontend/frontend_bench)
+benches=(physics/physics_step_bench game/level_play_bench engine/engine_bench level/level_bench frontend/frontend_bench)
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF -DDROVIX_BENCH=ON >/dev/null
-cmake --build --preset release -j"${BENCH_JOBS:-4}" --target "${benches[@]##*/}" >/dev/null
+cmake --build --preset release -j"${BENCH_JOBS:-4}" --target physics_bench "${benches[@]##*/}" >/dev/null
+# Its own loop: A/B pairs until the spread is small (docs/physics.md, "What the layer costs").
+echo "== physics_bench"
+./build/release/bench/physics/physics_bench ${1:+"$1"}
 for b in "${benches[@]}"; do
   echo "== ${b##*/}"
   ./build/release/bench/"$b" --benchmark_min_time="$min_time" --benchmark_repetitions="$reps" \

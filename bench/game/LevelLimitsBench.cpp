@@ -1,6 +1,7 @@
 // A level at the size limits (1024 border points, 64 pins, 256 balls, 64
-// bombs): file to playable, then ten frames. Border points alone are swept
-// too, so a cost that grows faster than the level shows up here.
+// bombs): file to playable, then ten frames. Balls and border points alone are
+// swept too (build only, with a fitted curve), so a cost that grows faster
+// than the level shows up here.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -103,6 +104,34 @@ void LoadAndPlay(benchmark::State& state, const std::string& text) {
     state.ResumeTiming();
   }
 }
+
+// File to playable only: how building grows with the pieces of a level.
+void Build(benchmark::State& state, const std::string& text) {
+  UseLevel(text);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = Runtime();
+    state.ResumeTiming();
+    game::GameManager::Inst()->Show_Screen(game::Screens::GameScreen);
+    int frames = 0;
+    while (!game::GridManager::Inst()->levelReady && frames++ < 500) rt->world().Tick(0.02f);
+    if (!game::GridManager::Inst()->levelReady) state.SkipWithError("the level did not build");
+    state.PauseTiming();
+    rt.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// A shipped-sized frame (40 points) and 8 pins, with more and more balls.
+void BM_BuildWithBalls(benchmark::State& state) { Build(state, LevelText(40, 8, static_cast<std::size_t>(state.range(0)), 0)); }
+BENCHMARK(BM_BuildWithBalls)->Arg(30)->Arg(60)->Arg(120)->Arg(LevelLimits::kBalls)->Complexity()->Unit(benchmark::kMillisecond);
+
+// One ball, with more and more border points.
+void BM_BuildWithBorderPoints(benchmark::State& state) {
+  Build(state, LevelText(static_cast<std::size_t>(state.range(0)), 1, 1, 0));
+}
+BENCHMARK(BM_BuildWithBorderPoints)->RangeMultiplier(2)->Range(64, LevelLimits::kBorderPoints)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_LevelAtTheLimits(benchmark::State& state) {
   LoadAndPlay(state,

@@ -1,15 +1,11 @@
 // Cost of one physics step in a level-sized scene: 40 static boxes, 8 pins and
 // a rain of balls. Each iteration plays the first two seconds after release
 // in a fresh world; the per-step figure is the average over those steps.
-// The same runs with bare Bullet show what our layer (events) adds.
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+// What our layer adds over Bullet is measured by physics_bench, which can
+// tell its own noise from the difference.
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
-#include <vector>
-
-#include "BenchRatios.h"
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -49,19 +45,13 @@ std::unique_ptr<PhysicsWorld> buildLevel(int balls) {
   return world;
 }
 
-template <bool Bare>
-void StepFallingBalls(benchmark::State& state) {
+void BM_StepFallingBalls(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto world = buildLevel(balls);
     state.ResumeTiming();
-    for (int i = 0; i < kStepsPerRun; ++i) {
-      if constexpr (Bare)
-        world->bullet().stepSimulation(kFixedStep, 0, kFixedStep);  // what step() calls
-      else
-        world->step(kFixedStep);
-    }
+    for (int i = 0; i < kStepsPerRun; ++i) world->step(kFixedStep);
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
@@ -72,10 +62,7 @@ void StepFallingBalls(benchmark::State& state) {
   state.counters["realtime_x"] =
       benchmark::Counter(kStepsPerRun * kFixedStep, benchmark::Counter::kIsIterationInvariantRate);
 }
-void BM_StepFallingBalls(benchmark::State& state) { StepFallingBalls<false>(state); }
-void BM_BareBulletFallingBalls(benchmark::State& state) { StepFallingBalls<true>(state); }
 BENCHMARK(BM_StepFallingBalls)->Arg(0)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBulletFallingBalls)->Arg(0)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
   auto world = buildLevel(300);
@@ -85,11 +72,3 @@ void BM_OverlapSphere(benchmark::State& state) {
 BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<bench::Ratio> ratios;
-  for (const char* balls : {"30", "300", "1000"})
-    ratios.push_back({std::string("physics step / bare Bullet, ") + balls + " balls", std::string("BM_StepFallingBalls/") + balls,
-                      std::string("BM_BareBulletFallingBalls/") + balls});
-  return bench::RunWithRatios(argc, argv, ratios);
-}

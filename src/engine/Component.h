@@ -67,6 +67,9 @@ class Component : public Object {
 
   Node* node() const { return node_; }
   bool enabled() const { return enabled_; }
+  /// False for component types that never handle a collision or trigger
+  /// (colliders, bodies, renderers): contact delivery passes them by.
+  bool hearsPhysics() const { return hearsPhysics_; }
   void SetEnabled(bool enabled);
   /// Enabled and its node active in the hierarchy.
   bool isActiveAndEnabled() const;
@@ -117,6 +120,10 @@ class Component : public Object {
   RoutineId StartCoroutine(Routine routine);
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();
+
+ protected:
+  /// Cleared by the constructor of a type whose handlers stay empty.
+  bool hearsPhysics_ = true;
 
  private:
   friend class World;

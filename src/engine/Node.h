@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -132,9 +134,20 @@ class Node final : public Object {
   }
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    // A final type has no subtypes, so its exact type answers the cast at a
+    // fraction of the cost (balls ask for each other on every contact).
+    if constexpr (std::is_final_v<T>) {
+      for (const auto& c : components_) {
+        if (!c) continue;
+        const Component& comp = *c;
+        if (typeid(comp) == typeid(T)) return static_cast<T*>(c.get());
+      }
+      return nullptr;
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
   }
   template <class T>
   std::vector<T*> GetComponents() const {

@@ -39,6 +39,7 @@ inline const char* ShapeMarkName(ShapeMark m) {
 
 class ShapeRenderer final : public Component {
  public:
+  ShapeRenderer() { hearsPhysics_ = false; }
   ShapeKind kind = ShapeKind::Box;
   ShapeStyle style = ShapeStyle::Plain;
   Color color{1, 1, 1, 1};
@@ -52,6 +53,7 @@ class ShapeRenderer final : public Component {
 /// A burst or stream of simple particles, simulated in Update (world units).
 class ParticleSystem final : public Component {
  public:
+  ParticleSystem() { hearsPhysics_ = false; }
   struct Particle {
     Vec3 position;
     Vec3 velocity;

@@ -1,12 +1,15 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/Gravity.h"
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "engine/physics/CallLog.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Log.h"
 
@@ -21,7 +24,6 @@ Vec3 E(const physics::PVec3& v) { return {v.x, v.y, v.z}; }
 Quat E(const physics::PQuat& q) { return {q.x, q.y, q.z, q.w}; }
 
 std::uint64_t Pack(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
-ObjectId Unpack(std::uint64_t v) { return {static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v)}; }
 
 bool Near(const Vec3& a, const Vec3& b) { return (a - b).SqrLength() < 1e-12f; }
 bool Near(const Quat& a, const Quat& b) {
@@ -41,6 +43,16 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   if (auto* s = PhysicsSystem::Get()) s->RemoveCollider(*this);
+}
+
+// A collider deleted without its disable step (a world torn down) must not
+// stay where the system looks.
+Collider::~Collider() {
+  if (!g_system || body_.isNull()) return;
+  auto& table = g_system->byBody_;
+  if (body_.index < table.size() && table[body_.index] == this) table[body_.index] = nullptr;
+  auto& all = g_system->colliders_;
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -140,6 +152,8 @@ physics::BodyDef PhysicsSystem::DefOf(Collider& c) const {
   c.syncedPosition_ = n->position();
   c.syncedRotation_ = n->rotation();
   c.syncedScale_ = n->lossyScale();
+  c.pushed_ = false;
+  c.pulled_ = false;
   def.position = P(c.syncedPosition_);
   def.rotation = P(c.syncedRotation_);
   def.scale = P(c.syncedScale_);
@@ -164,7 +178,13 @@ void PhysicsSystem::AddCollider(Collider& c) {
   }
   c.serial_ = nextSerial_++;
   c.body_ = world_->addBody(DefOf(c));
+  Index(c);
   colliders_.emplace_back(&c);
+}
+
+void PhysicsSystem::Index(Collider& c) {
+  if (byBody_.size() <= c.body_.index) byBody_.resize(c.body_.index + 1, nullptr);
+  byBody_[c.body_.index] = &c;
 }
 
 void PhysicsSystem::RemoveCollider(Collider& c) {
@@ -176,15 +196,15 @@ void PhysicsSystem::RemoveCollider(Collider& c) {
   }
   if (c.body_.isNull()) return;
   world_->removeBody(c.body_);
+  if (c.body_.index < byBody_.size()) byBody_[c.body_.index] = nullptr;
   c.body_ = {};
-  Ref<Collider> ref(&c);
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), ref), colliders_.end());
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
 }
 
 bool PhysicsSystem::Reset() {
   std::vector<Collider*> live;
-  for (auto& r : colliders_)
-    if (Collider* c = r.get(); c && !c->body_.isNull()) {
+  for (Collider* c : colliders_)
+    if (!c->body_.isNull()) {
       if (world_->motionType(c->body_) == physics::MotionType::Dynamic) {
         platform::LogWarning("PHYSICS", "reset skipped: a dynamic body is in the world");
         return false;
@@ -193,11 +213,17 @@ bool PhysicsSystem::Reset() {
     }
   std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
   world_ = std::make_unique<physics::PhysicsWorld>();
+  if (log_) {
+    log_->clear();
+    world_->setCallLog(log_);
+  }
   world_->setGravity(P(WorldGravity()));
   colliders_.clear();
+  byBody_.clear();
   deliveredEvents_.clear();
   for (Collider* c : live) {
     c->body_ = world_->addBody(DefOf(*c));
+    Index(*c);
     colliders_.emplace_back(c);
   }
   return true;
@@ -205,10 +231,16 @@ bool PhysicsSystem::Reset() {
 
 void PhysicsSystem::Push(Collider& c, bool force) {
   Node* n = c.node();
-  if (c.poseClock_ == 0 || n->PoseChangedSince(c.poseClock_)) {
+  const bool moved = c.poseClock_ == 0 || n->PoseChangedSince(c.poseClock_);
+  // Nothing changed since a push that left the body in step: this one would
+  // find the same (most colliders are walls that never move).
+  if (c.pushed_ && !moved && !force) return;
+  if (moved) {
     n->GetWorldPose(&c.pose_.position, &c.pose_.rotation, &c.pose_.scale);
     c.poseClock_ = Node::PoseClock();
+    c.pulled_ = false;
   }
+  c.pushed_ = true;
   const Vec3 pos = c.pose_.position, scale = c.pose_.scale;
   const Quat rot = c.pose_.rotation;
   bool scaled = !Near(scale, c.syncedScale_);
@@ -229,45 +261,57 @@ void PhysicsSystem::Push(Collider& c, bool force) {
   }
 }
 
+void PhysicsSystem::SetCallLog(std::vector<physics::WorldCall>* log) {
+  log_ = log;
+  world_->setCallLog(log);
+}
+
 Collider* PhysicsSystem::FromBody(physics::BodyId id) const {
-  if (!world_->isValid(id)) return nullptr;
-  return static_cast<Collider*>(owner_.Resolve(Unpack(world_->userData(id))));
+  if (!world_->isValid(id) || id.index >= byBody_.size()) return nullptr;
+  return byBody_[id.index];
 }
 
 void PhysicsSystem::Step(float dt) {
   world_->setGravity(P(WorldGravity()));
-  // Drop dead colliders and push the rest in one pass (Push adds and removes none).
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* c = colliders_[i].get();
-    if (!c) continue;
+  // Push adds and removes no collider.
+  moving_.clear();
+  for (Collider* c : colliders_) {
     Push(*c, false);
-    if (kept != i) colliders_[kept] = colliders_[i];
-    ++kept;
+    if (world_->motionType(c->body_) == physics::MotionType::Dynamic) moving_.push_back(c);
   }
-  colliders_.resize(kept);
 
   if (owner_.time().holdStillPhysics && Holding()) return;
   world_->step(dt);
 
+  // From here to the end of the step nothing is deleted (that waits for the
+  // destroy flush), so plain pointers stay good.
   // Poses first, then events: handlers see where things are after the step.
-  // Balls share a parent: its frame is worked out once while it stays put.
-  const Node* framed = nullptr;
-  std::uint64_t framedAt = 0;
-  Node::Frame frame;
-  for (auto& r : colliders_) {
-    Collider* c = r.get();
-    if (!c || world_->motionType(c->body_) != physics::MotionType::Dynamic) continue;
+  // Balls share a parent (and pins, bombs theirs): a parent's frame is worked
+  // out once while it stays put.
+  for (Framed& f : frames_) f.parent = nullptr;
+  std::size_t nextFrame = 0;
+  auto frameOf = [&](const Node* parent) -> const Node::Frame& {
+    for (Framed& f : frames_)
+      if (f.parent == parent && !parent->PoseChangedSince(f.at)) return f.frame;
+    Framed& f = frames_[nextFrame++ % frames_.size()];
+    f.frame = parent->WorldFrame();
+    f.parent = parent;
+    f.at = Node::PoseClock();
+    return f.frame;
+  };
+  for (Collider* c : moving_) {
     auto pose = world_->getTransform(c->body_);
-    Pose read;
     Node* n = c->node();
+    // A body at rest ends where it began, bit for bit: writing the same pose
+    // again would only redo the same sums.
+    if (c->pulled_ && std::memcmp(&pose, &c->pulledPose_, sizeof pose) == 0 && !n->PoseChangedSince(c->poseClock_))
+      continue;
+    c->pulledPose_ = pose;
+    c->pulled_ = true;
+    c->pushed_ = false;
+    Pose read;
     if (Node* parent = n->parent()) {
-      if (parent != framed || parent->PoseChangedSince(framedAt)) {
-        frame = parent->WorldFrame();
-        framed = parent;
-        framedAt = Node::PoseClock();
-      }
-      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frame, &read);
+      c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), frameOf(parent), &read);
     } else {
       c->pose_ = n->SetWorldPose(E(pose.position), E(pose.rotation), &read);
     }
@@ -276,54 +320,55 @@ void PhysicsSystem::Step(float dt) {
     c->syncedRotation_ = read.rotation;
   }
 
-  // Copies, reused from step to step: handlers may add or remove bodies and components.
+  // A copy: handlers may add or remove bodies, and the world's list is only
+  // replaced by the next step, but reading it must not depend on that.
   deliveredEvents_ = world_->events();
-  std::vector<Ref<Component>>& comps = deliveredTo_;
   for (const auto& ev : deliveredEvents_) {
     if (ev.type == physics::EventType::ContactExit || ev.type == physics::EventType::TriggerExit) continue;
     Collider* a = FromBody(ev.a);
     Collider* b = FromBody(ev.b);
     if (!a || !b) continue;
-    Ref<Collider> ra(a), rb(b);
-    auto deliver = [&](Ref<Collider>& self, Ref<Collider>& other) {
-      Collider* s = self.get();
-      Collider* o = other.get();
-      if (!s || !o || s->destroyPending() || o->destroyPending()) return;
-      comps.clear();
-      Node* node = s->node();
-      for (auto& comp : node->components()) comps.emplace_back(comp.get());
-      // isActiveAndEnabled, walking up the tree again only after a handler
-      // changed some active flag or parent.
-      bool active = false;
-      std::uint64_t activeAt = 0;
-      bool known = false;
-      for (auto& cr : comps) {
-        Component* comp = cr.get();
-        o = other.get();
-        if (!comp || !o || !comp->enabled()) continue;
-        if (!known || activeAt != Node::ActiveClock()) {
-          active = node->activeInHierarchy();
-          activeAt = Node::ActiveClock();
-          known = true;
-        }
-        if (!active) continue;
-        Collision col{o, o->node()};
-        switch (ev.type) {
-          case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;
-          case physics::EventType::ContactStay: comp->OnCollisionStay(col); break;
-          case physics::EventType::TriggerEnter: comp->OnTriggerEnter(*o); break;
-          default: break;
-        }
-      }
-    };
-    deliver(ra, rb);
-    deliver(rb, ra);
+    Deliver(ev.type, *a, *b);
+    Deliver(ev.type, *b, *a);
+  }
+}
+
+// One side of an event: every enabled component of self's node, if that node
+// is active, hears about other. The components are those the node had when
+// delivery began (handlers may add more), less those that never listen.
+void PhysicsSystem::Deliver(physics::EventType type, Collider& self, Collider& other) {
+  if (self.destroyPending() || other.destroyPending()) return;
+  Node* node = self.node();
+  if (self.listenedCount_ != node->components().size()) {
+    self.listeners_.clear();
+    for (auto& comp : node->components())
+      if (comp && comp->hearsPhysics()) self.listeners_.push_back(comp.get());
+    self.listenedCount_ = node->components().size();
+  }
+  const std::size_t count = self.listeners_.size();
+  // isActiveAndEnabled, walking up the tree again only after some active
+  // flag or parent changed (a handler may change them).
+  const Collision col{&other, other.node()};
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* comp = self.listeners_[i];
+    if (!comp->enabled()) continue;
+    if (!self.activeKnown_ || self.activeAt_ != Node::ActiveClock()) {
+      self.active_ = node->activeInHierarchy();
+      self.activeAt_ = Node::ActiveClock();
+      self.activeKnown_ = true;
+    }
+    if (!self.active_) continue;
+    switch (type) {
+      case physics::EventType::ContactEnter: comp->OnCollisionEnter(col); break;
+      case physics::EventType::ContactStay: comp->OnCollisionStay(col); break;
+      case physics::EventType::TriggerEnter: comp->OnTriggerEnter(other); break;
+      default: break;
+    }
   }
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius) {
-  for (auto& r : colliders_)
-    if (Collider* c = r.get()) Push(*c, false);
+  for (Collider* c : colliders_) Push(*c, false);
   std::vector<Collider*> out;
   for (auto id : world_->overlapSphere(P(center), radius))
     if (Collider* c = FromBody(id)) out.push_back(c);
@@ -352,8 +397,7 @@ Collider* PhysicsSystem::PickOnlyAt(float x, float y, float* frontZ) const {
 }
 
 Collider* PhysicsSystem::PickAt(float x, float y) {
-  for (auto& r : colliders_)
-    if (Collider* c = r.get()) Push(*c, false);
+  for (Collider* c : colliders_) Push(*c, false);
   float blockerZ = 0;
   Collider* blocker = PickOnlyAt(x, y, &blockerZ);
   for (const auto& hit : world_->pick(x, y)) {

@@ -5,6 +5,7 @@
 // of dynamic bodies, then delivers contacts and triggers to the components of
 // both nodes. A collider without a rigid body is static, or kinematic when it
 // is marked so (pins, the basket and its triggers move under game control).
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 namespace engine::physics {
 class PhysicsWorld;
+struct WorldCall;
 }
 
 namespace engine {
@@ -32,6 +34,7 @@ using RigidbodyConstraints = physics::Freeze;
 
 class Collider : public Component {
  public:
+  Collider() { hearsPhysics_ = false; }
   /// Set before the node is enabled; SetTrigger changes it at run time.
   bool isTrigger = false;
   /// Moved by game code (without a rigid body): pushes balls as it moves.
@@ -51,6 +54,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~Collider() override;
 
   /// The unscaled local shape.
   virtual physics::ShapeDef Shape() const = 0;
@@ -69,6 +73,20 @@ class Collider : public Component {
   // recompute it was a tenth of a frame.
   Pose pose_;
   std::uint64_t poseClock_ = 0;
+  // Pushed since the node or the synced pose last changed: nothing to push.
+  bool pushed_ = false;
+  // Dynamic: pulledPose_ is the body pose last written to the node, and the
+  // node has not been moved since (false: write it again).
+  bool pulled_ = false;
+  physics::PTransform pulledPose_;
+  // The node's components that hear contacts, as of listenedCount_
+  // components (a node only gains components until it is destroyed).
+  std::vector<Component*> listeners_;
+  std::size_t listenedCount_ = static_cast<std::size_t>(-1);
+  // activeInHierarchy() of the node as of Node::ActiveClock() == activeAt_.
+  bool active_ = false;
+  bool activeKnown_ = false;
+  std::uint64_t activeAt_ = 0;
 };
 
 class BoxCollider final : public Collider {
@@ -99,6 +117,7 @@ enum class ForceMode { Force, Impulse };
 
 class Rigidbody final : public Component {
  public:
+  Rigidbody() { hearsPhysics_ = false; }
   float mass = 1;
   bool useGravity = true;
 
@@ -149,6 +168,10 @@ class PhysicsSystem {
   /// dynamic (between levels); otherwise logs and does nothing. Body ids change.
   bool Reset();
   World& owner() { return owner_; }
+  /// Benchmarks: logs every call that changes the simulation, starting over
+  /// (cleared) whenever Reset starts a fresh one, so the log always builds the
+  /// current simulation from nothing. nullptr stops.
+  void SetCallLog(std::vector<physics::WorldCall>* log);
 
   /// The system of the live world, or nullptr (headless tools without physics).
   static PhysicsSystem* Get();
@@ -159,17 +182,33 @@ class PhysicsSystem {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void Push(Collider& c, bool force);
+  void Index(Collider& c);
   physics::BodyDef DefOf(Collider& c) const;
   Collider* PickOnlyAt(float x, float y, float* frontZ) const;
   Collider* FromBody(physics::BodyId id) const;
+  void Deliver(physics::EventType type, Collider& self, Collider& other);
 
   World& owner_;
   std::unique_ptr<physics::PhysicsWorld> world_;
-  std::vector<Ref<Collider>> colliders_;
+  // Every collider with a body, in the order made. A collider leaves through
+  // its disable step, or its destructor when a world goes without one.
+  std::vector<Collider*> colliders_;
   std::vector<Ref<Collider>> pickOnly_;
+  // The collider of each body, by body index: events name bodies, and
+  // resolving a handle per event was most of what delivery cost.
+  std::vector<Collider*> byBody_;
+  // This step's dynamic colliders, whose poses are read back after it.
+  std::vector<Collider*> moving_;
+  // Parents' frames during a read-back (kept to spare building them each step).
+  struct Framed {
+    const Node* parent = nullptr;
+    std::uint64_t at = 0;
+    Node::Frame frame;
+  };
+  std::array<Framed, 4> frames_;
   std::vector<physics::PhysicsEvent> deliveredEvents_;
-  std::vector<Ref<Component>> deliveredTo_;
   std::uint64_t nextSerial_ = 1;
+  std::vector<physics::WorldCall>* log_ = nullptr;
 };
 
 /// Creates the world's physics system, steps it from the frame loop and adds

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/physics/BulletShape.h"
+#include "engine/physics/CallLog.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Geometry.h"
 
@@ -23,6 +24,8 @@ constexpr float kCcdCoreShare = 0.6f;
 // Slack around a changed body when waking its neighbours (more than Bullet's
 // contact breaking threshold, 0.02).
 constexpr float kWakeSlack = 0.05f;
+// Up to this many wakeable bodies a wake-up walks them all rather than the tree.
+constexpr std::size_t kWalkMovers = 32;
 // Depth of the pointer ray's search box; far beyond any level.
 constexpr float kPickDepth = 1e18f;
 // A resting contact sits at zero separation give or take rounding, so a point
@@ -63,6 +66,50 @@ struct PairFilter final : btOverlapFilterCallback {
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return !(a->isStaticObject() && b->isStaticObject());
   }
+};
+
+// Where each proxy's pairs sit in the pair cache's array, built by one walk
+// of the array and kept while pairs are only added (the cache appends them);
+// a removal moves pairs about, so the next question walks the array again.
+// Re-posing every body when a level is fitted asks once per body with no
+// removal between: one walk instead of one per body.
+struct PairIndex final : btOverlappingPairCallback {
+  btOverlappingPairCache* cache = nullptr;
+  bool fresh = false;
+  std::vector<std::vector<int>> byProxy;  // ascending indices, by proxy uid
+
+  std::vector<int>& of(const btBroadphaseProxy* p) {
+    const auto uid = static_cast<std::size_t>(p->getUid());
+    if (byProxy.size() <= uid) byProxy.resize(uid + 1);
+    return byProxy[uid];
+  }
+  /// Indices in the pair array of every pair naming `p`, ascending.
+  const std::vector<int>& pairsOf(const btBroadphaseProxy* p) {
+    if (!fresh) {
+      for (auto& list : byProxy) list.clear();
+      const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+      for (int i = 0; i < pairs.size(); ++i) {
+        of(pairs[i].m_pProxy0).push_back(i);
+        of(pairs[i].m_pProxy1).push_back(i);
+      }
+      fresh = true;
+    }
+    return of(p);
+  }
+  // Called once the new pair's slot is at the end of the array.
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+    if (fresh) {
+      const int i = cache->getOverlappingPairArray().size() - 1;
+      of(p0).push_back(i);
+      of(p1).push_back(i);
+    }
+    return nullptr;
+  }
+  void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+    fresh = false;
+    return nullptr;
+  }
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override { fresh = false; }
 };
 
 struct ProxyCollector final : btBroadphaseAabbCallback {
@@ -118,15 +165,21 @@ struct PhysicsWorld::Impl {
   void insert(Body& b);
   void reinsert(Body& b);
   void refreshBroadphase(Body& b);
+  void cleanPairsOf(btBroadphaseProxy* proxy);
   void wakeAround(const Aabb& box);
   void trackMover(std::uint32_t index);
   void untrackMover(std::uint32_t index);
   std::vector<btCollisionObject*> proxiesIn(const btVector3& min, const btVector3& max) const;
   float queryMargin() const;
   void collectEvents();
+  void teleport(Body& b, const PTransform& pose);
+  void record(WorldCall call) {
+    if (log) log->push_back(std::move(call));
+  }
 
   // Construction order matters: each one uses the ones above it.
   PairFilter filter;
+  PairIndex pairIndex;
   btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   mutable btDbvtBroadphase broadphase;
@@ -145,6 +198,7 @@ struct PhysicsWorld::Impl {
   bool kinematicSleep = false;
   std::size_t liveCount = 0;
   detail::ContactTracker tracker;
+  std::vector<detail::Touch> touchBuffer;  // kept from step to step
   std::vector<PhysicsEvent> events;
   PVec3 gravity;
   float lastDt = 0;
@@ -157,10 +211,13 @@ struct PhysicsWorld::Impl {
   void watchStillness();
   // How far any body may have moved since the broadphase last saw it.
   mutable std::optional<float> margin;
+  CallLog* log = nullptr;  // benchmarks only
 };
 
 PhysicsWorld::Impl::Impl(const WorldDef& def) : gravity(def.gravity) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  pairIndex.cache = broadphase.getOverlappingPairCache();
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pairIndex);
   world.setGravity(toBt(gravity));
   world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
   // Every change to a body refreshes its bounds itself, so resting bodies
@@ -274,14 +331,34 @@ void PhysicsWorld::Impl::reinsert(Body& b) {
 // no contact points from the old placement, whose depths could launch a body.
 void PhysicsWorld::Impl::refreshBroadphase(Body& b) {
   world.updateSingleAabb(b.rigid.get());
-  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.rigid->getBroadphaseHandle(), &dispatcher);
+  cleanPairsOf(b.rigid->getBroadphaseHandle());
+}
+
+// What the pair cache's cleanProxyFromPairs does (drop the contact cache of
+// every pair of the proxy, in the array's order, which decides the order of
+// the manifolds), without walking every pair of the world each time.
+void PhysicsWorld::Impl::cleanPairsOf(btBroadphaseProxy* proxy) {
+  btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  // Cleaning removes no pair, so the indices hold throughout.
+  for (int i : pairIndex.pairsOf(proxy)) cache->cleanOverlappingPair(pairs[i], &dispatcher);
 }
 
 // Wakes what the broadphase would report in box: the same test against the
 // same (fattened) bounds it keeps, over the bodies that can be woken only.
+// Few of those: walk them (a level of many walls and one ball). Many: ask the
+// tree, which only visits what lies in the box (re-posing every body of a
+// level of many balls walked all the balls for each body). Both wake the
+// same bodies, and waking is the same in any order.
 void PhysicsWorld::Impl::wakeAround(const Aabb& box) {
   const btVector3 slack(kWakeSlack, kWakeSlack, kWakeSlack);
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(toBt(box.min) - slack, toBt(box.max) + slack);
+  const btVector3 min = toBt(box.min) - slack, max = toBt(box.max) + slack;
+  if (movers.size() > kWalkMovers) {
+    for (btCollisionObject* o : proxiesIn(min, max))
+      if (bodies[static_cast<std::size_t>(o->getUserIndex())].moverSlot >= 0) o->activate();
+    return;
+  }
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
   for (std::uint32_t index : movers) {
     btRigidBody& rb = *bodies[index].rigid;
     const auto* proxy = static_cast<const btDbvtProxy*>(rb.getBroadphaseHandle());
@@ -330,7 +407,7 @@ float PhysicsWorld::Impl::queryMargin() const {
 
 void PhysicsWorld::Impl::collectEvents() {
   events.clear();
-  std::vector<detail::Touch> touching;
+  std::vector<detail::Touch>& touching = touchBuffer;
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -360,7 +437,7 @@ void PhysicsWorld::Impl::collectEvents() {
     // A sensor never pushes, so its old points would outlive the overlap.
     if (sensor) m->clearManifold();
   }
-  tracker.update(std::move(touching), events);
+  tracker.update(touching, events);
 }
 
 // --- PhysicsWorld --------------------------------------------------------------
@@ -407,11 +484,13 @@ BodyId PhysicsWorld::addBody(const BodyDef& def) {
   w.insert(b);
   ++w.liveCount;
   w.margin.reset();
+  if (w.log) w.record({.op = WorldCall::Op::AddBody, .id = {index, b.generation}, .def = std::make_shared<BodyDef>(def)});
   return {index, b.generation};
 }
 
 void PhysicsWorld::removeBody(BodyId id) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::RemoveBody, .id = id});
   Body* b = w.find(id);
   if (!b) return;
   ++impl_->writes;
@@ -443,31 +522,37 @@ PTransform PhysicsWorld::getTransform(BodyId id) const {
 
 void PhysicsWorld::setTransform(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
-  Body* b = w.find(id);
-  if (!b) return;
-  ++impl_->writes;
-  btRigidBody& rb = *b->rigid;
-  const Aabb before = w.boundsOf(*b);
+  w.record({.op = WorldCall::Op::SetTransform, .id = id, .pose = pose});
+  if (Body* b = w.find(id)) {
+    ++w.writes;
+    w.teleport(*b, pose);
+  }
+}
+
+void PhysicsWorld::Impl::teleport(Body& b, const PTransform& pose) {
+  btRigidBody& rb = *b.rigid;
+  const Aabb before = boundsOf(b);
   const btTransform t = toBt(pose);
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);  // no velocity from the jump
   rb.updateInertiaTensor();
-  if (b->motion == MotionType::Dynamic) rb.activate(true);
-  w.refreshBroadphase(*b);
+  if (b.motion == MotionType::Dynamic) rb.activate(true);
+  refreshBroadphase(b);
   // A trigger pushes nothing, so moving it (every step, when it follows a
   // moving basket) must not keep its neighbours awake.
-  if (b->trigger) return;
-  w.wakeAround(before);
-  w.wakeAround(w.boundsOf(*b));
+  if (b.trigger) return;
+  wakeAround(before);
+  wakeAround(boundsOf(b));
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, const PTransform& pose) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::MoveKinematic, .id = id, .pose = pose});
   Body* b = w.find(id);
   if (!b) return;
   ++impl_->writes;
   if (b->motion != MotionType::Kinematic) {
-    setTransform(id, pose);
+    w.teleport(*b, pose);
     return;
   }
   // The step derives the velocity from the pose it saw last to this one,
@@ -489,6 +574,7 @@ PVec3 PhysicsWorld::getLinearVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, PVec3 velocity) {
+  impl_->record({.op = WorldCall::Op::SetLinearVelocity, .id = id, .vec = velocity});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   ++impl_->writes;
@@ -502,6 +588,7 @@ PVec3 PhysicsWorld::getAngularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
+  impl_->record({.op = WorldCall::Op::SetAngularVelocity, .id = id, .vec = velocity});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   ++impl_->writes;
@@ -510,6 +597,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, PVec3 velocity) {
 }
 
 void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
+  impl_->record({.op = WorldCall::Op::ApplyForce, .id = id, .vec = force});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   ++impl_->writes;
@@ -519,6 +607,7 @@ void PhysicsWorld::applyForce(BodyId id, PVec3 force) {
 }
 
 void PhysicsWorld::applyImpulse(BodyId id, PVec3 impulse) {
+  impl_->record({.op = WorldCall::Op::ApplyImpulse, .id = id, .vec = impulse});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   ++impl_->writes;
@@ -532,6 +621,7 @@ float PhysicsWorld::mass(BodyId id) const {
 }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
+  impl_->record({.op = WorldCall::Op::SetMass, .id = id, .value = mass});
   Body* b = impl_->find(id);
   if (!b || b->motion != MotionType::Dynamic) return;
   ++impl_->writes;
@@ -545,6 +635,7 @@ bool PhysicsWorld::useGravity(BodyId id) const {
 }
 
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+  impl_->record({.op = WorldCall::Op::SetUseGravity, .id = id, .flag = useGravity});
   Body* b = impl_->find(id);
   if (!b) return;
   ++impl_->writes;
@@ -554,6 +645,7 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
 }
 
 void PhysicsWorld::makeDynamic(BodyId id, const DynamicDef& def) {
+  impl_->record({.op = WorldCall::Op::MakeDynamic, .id = id, .value = def.mass, .flag = def.useGravity});
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
@@ -581,6 +673,7 @@ bool PhysicsWorld::isTrigger(BodyId id) const {
 }
 
 void PhysicsWorld::setTrigger(BodyId id, bool isTrigger) {
+  impl_->record({.op = WorldCall::Op::SetTrigger, .id = id, .flag = isTrigger});
   Body* b = impl_->find(id);
   if (!b || b->trigger == isTrigger) return;
   ++impl_->writes;
@@ -594,6 +687,7 @@ Freeze PhysicsWorld::freeze(BodyId id) const {
 }
 
 void PhysicsWorld::setFreeze(BodyId id, Freeze freeze) {
+  impl_->record({.op = WorldCall::Op::SetFreeze, .id = id, .freeze = freeze});
   Body* b = impl_->find(id);
   if (!b) return;
   ++impl_->writes;
@@ -613,6 +707,7 @@ PVec3 PhysicsWorld::scale(BodyId id) const {
 }
 
 void PhysicsWorld::setScale(BodyId id, PVec3 scale) {
+  impl_->record({.op = WorldCall::Op::SetScale, .id = id, .vec = scale});
   Impl& w = *impl_;
   Body* b = w.find(id);
   if (!b) return;
@@ -647,6 +742,7 @@ bool PhysicsWorld::isAwake(BodyId id) const {
 }
 
 void PhysicsWorld::setKinematicSleep(bool allowed) {
+  impl_->record({.op = WorldCall::Op::SetKinematicSleep, .flag = allowed});
   Impl& w = *impl_;
   if (allowed == w.kinematicSleep) return;
   ++impl_->writes;
@@ -677,6 +773,7 @@ std::size_t PhysicsWorld::awakeCount() const {
 }
 
 void PhysicsWorld::wakeTouching(BodyId id) {
+  impl_->record({.op = WorldCall::Op::WakeTouching, .id = id});
   if (const Body* b = impl_->find(id)) {
     ++impl_->writes;
     impl_->wakeAround(impl_->boundsOf(*b));
@@ -686,6 +783,7 @@ void PhysicsWorld::wakeTouching(BodyId id) {
 PVec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setGravity(PVec3 gravity) {
+  impl_->record({.op = WorldCall::Op::SetGravity, .vec = gravity});
   Impl& w = *impl_;
   // Callers may set it every step; only a change may wake anything.
   if (gravity == w.gravity) return;
@@ -702,6 +800,7 @@ void PhysicsWorld::setGravity(PVec3 gravity) {
 
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
+  w.record({.op = WorldCall::Op::Step, .value = dt});
   if (!(dt > 0) || !std::isfinite(dt)) return;
   // No sub-steps: a force applied once acts for exactly this step.
   w.world.stepSimulation(dt, 0, dt);
@@ -765,6 +864,8 @@ std::uint32_t PhysicsWorld::stillSteps() const { return impl_->stillSteps; }
 bool PhysicsWorld::changedSinceStep() const { return impl_->writes != impl_->writesAtStep; }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+
+void PhysicsWorld::setCallLog(CallLog* log) { impl_->log = log; }
 
 std::vector<BodyId> PhysicsWorld::overlapSphere(PVec3 center, float radius) const {
   const Impl& w = *impl_;

@@ -13,6 +13,10 @@
 class btDiscreteDynamicsWorld;
 
 namespace engine::physics {
+struct WorldCall;
+}
+
+namespace engine::physics {
 
 class PhysicsWorld {
  public:
@@ -132,6 +136,9 @@ class PhysicsWorld {
   /// The Bullet world behind this one: benchmarks step it bare to measure
   /// what this layer adds. Game code never needs it.
   btDiscreteDynamicsWorld& bullet();
+  /// Appends every call that changes this world to `log` from now on (nullptr
+  /// stops); benchmarks replay it. The log must outlive the world or be unset.
+  void setCallLog(std::vector<WorldCall>* log);
 
   // --- queries (read-only; triggers included, the caller filters) ---------------
 

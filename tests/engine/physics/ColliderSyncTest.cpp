@@ -90,3 +90,40 @@ TEST(ColliderSync, QueriesSeeAMoveMadeThisFrame) {
 }
 
 }  // namespace
+
+// A dynamic body is where its node is after every step, even when the body
+// itself did not move: a node written by game code (by less than it takes to
+// move the body) is put back.
+struct Nudge {
+  const char* what;
+  void (*apply)(Node* ball, Node* holder);
+};
+
+const Nudge kNudges[] = {
+    {"own position nudged", [](Node* ball, Node*) { ball->SetPosition(ball->position() + Vec3{5e-7f, 0, 0}); }},
+    {"parent nudged", [](Node*, Node* holder) { holder->SetLocalPosition(holder->localPosition() + Vec3{0, 5e-7f, 0}); }},
+};
+
+TEST(ColliderSync, ABodyAtRestPutsItsNodeBack) {
+  for (const Nudge& n : kNudges) {
+    World world;
+    PhysicsSystem& physics = InstallPhysics(world);
+    Node* holder = world.CreateNode("balls");
+    holder->SetLocalPosition({1, 2, 0});
+    Node* ball = world.CreateNode("ball", holder);
+    ball->SetLocalPosition({0.25f, 0.5f, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+    ball->AddComponent<Rigidbody>()->SetUseGravity(false);
+    for (int i = 0; i < 150; ++i) world.Tick(0.02f);  // read back, then asleep
+    auto* collider = ball->GetComponent<SphereCollider>();
+    const physics::PTransform before = physics.raw().getTransform(collider->body());
+    n.apply(ball, holder);
+    world.Tick(0.02f);
+    const physics::PTransform after = physics.raw().getTransform(collider->body());
+    EXPECT_EQ(after.position.x, before.position.x) << n.what;  // too small a move to push
+    EXPECT_EQ(after.position.y, before.position.y) << n.what;
+    EXPECT_NEAR(ball->position().x, after.position.x, 1e-7f) << n.what;
+    EXPECT_NEAR(ball->position().y, after.position.y, 1e-7f) << n.what;
+    UninstallPhysics(world);
+  }
+}

@@ -63,4 +63,33 @@ TEST(EventDelivery, AHandlersChangesApplyToTheComponentsAfterIt) {
   }
 }
 
+class StayCounter final : public Component {
+ public:
+  int stays = 0;
+  void OnCollisionStay(const Collision&) override { ++stays; }
+};
+
+// A component added to a node while its contact goes on hears it from the
+// next step, on either side of the pair.
+TEST(EventDelivery, AComponentAddedLaterHearsTheContact) {
+  for (const bool onBall : {true, false}) {
+    World world;
+    InstallPhysics(world);
+    Node* floor = world.CreateNode("floor");
+    floor->SetPosition({0, -1, 0});
+    floor->AddComponent<BoxCollider>()->size = {10, 1, 1};
+    Node* ball = world.CreateNode("ball");
+    ball->SetPosition({0, -0.2f, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+    ball->AddComponent<Rigidbody>();
+    auto* early = ball->AddComponent<StayCounter>();
+    for (int i = 0; i < 20; ++i) world.Tick(0.02f);
+    ASSERT_GT(early->stays, 0) << onBall;  // resting on the floor
+    auto* late = (onBall ? ball : floor)->AddComponent<StayCounter>();
+    for (int i = 0; i < 5; ++i) world.Tick(0.02f);
+    EXPECT_GT(late->stays, 0) << onBall;
+    UninstallPhysics(world);
+  }
+}
+
 }  // namespace
