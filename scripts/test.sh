@@ -12,20 +12,31 @@ run_start=$(date +%s)
 
 # Budgets in seconds, for two cores (the smallest CI machine).
 declare -A budget=(
-  [setup]=60 [web-prefix]=600 [dev]=720 [clang]=660 [fuzz]=150 [release]=300
+  [setup]=60 [web-prefix]=600 [dev]=720 [clang]=660 [fuzz]=150 [release]=240 [validate]=300
   [web]=720 [bench]=120 [total]=2400
 )
 stage_name=""
 stage_start=0
-report() {  # report NAME SECONDS
+stage_cpu=0
+# CPU seconds of the finished child processes so far (the builtin, so no fork
+# resets the count). Beside the wall time it shows when a busy machine, not
+# the work, made a stage slow: on two idle cores wall is about CPU / 2.
+cpu_now() {
+  times >"$ci/times"
+  awk 'NR == 2 {
+    t = 0
+    for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
+    printf "%d\n", t }' "$ci/times"
+}
+report() {  # report NAME SECONDS [CPU-SECONDS]
   local b="${budget[$1]}"
-  echo "ci: stage $1 took $2 s (budget $b s)"
+  echo "ci: stage $1 took $2 s${3:+ (CPU $3 s)}, budget $b s"
   if [ "$2" -gt "$b" ]; then
     echo "ci: WARNING: stage $1 is over its budget ($2 s > $b s on $jobs cores; docs/ci.md)"
   fi
 }
-begin() { stage_name="$1"; stage_start=$(date +%s); echo "ci: stage $1"; }
-end() { report "$stage_name" $(( $(date +%s) - stage_start )); }
+begin() { stage_name="$1"; stage_start=$(date +%s); stage_cpu=$(cpu_now); echo "ci: stage $1"; }
+end() { report "$stage_name" $(( $(date +%s) - stage_start )) $(( $(cpu_now) - stage_cpu )); }
 
 # Background work gets a process group of its own, so a failed run stops it too.
 background=()
@@ -46,7 +57,7 @@ set -m
   start=$(date +%s)
   rc=0
   DROVIX_JOBS="$jobs" bash scripts/web-deps.sh >"$ci/web-prefix.out" 2>"$ci/web-prefix.log" || rc=$?
-  echo "$rc $(( $(date +%s) - start ))" >"$ci/web-prefix.done"
+  echo "$rc $(( $(date +%s) - start )) $(cpu_now)" >"$ci/web-prefix.done"
 ) &
 prefix_pid=$!
 set +m
@@ -129,19 +140,31 @@ end
 begin release
 cmake --preset release -DDROVIX_WERROR=ON -DDROVIX_TESTS=OFF >/dev/null
 cmake --build --preset release -j"$jobs" --target drovix
-# Every shipped level wins every run of the hint sweep, no two basic levels look
-# alike and no basket cell holds more than a quarter of them.
-./build/release/app/drovix levels validate --jobs "$jobs" --max-lookalike 0 --max-basket-share 0.25
 end
 
+# Every shipped level wins every run of the hint sweep, no two basic levels look
+# alike and no basket cell holds more than a quarter of them. It runs beside the
+# browser build, whose links and wasm-opt passes leave cores idle.
+set -m
+(
+  start=$(date +%s)
+  rc=0
+  ./build/release/app/drovix levels validate --jobs "$jobs" --max-lookalike 0 --max-basket-share 0.25 \
+    >"$ci/validate.log" 2>&1 || rc=$?
+  echo "$rc $(( $(date +%s) - start )) $(cpu_now)" >"$ci/validate.done"
+) &
+validate_pid=$!
+set +m
+background+=("$validate_pid")
+
 wait "$prefix_pid" || true
-read -r prefix_rc prefix_secs <"$ci/web-prefix.done"
+read -r prefix_rc prefix_secs prefix_cpu <"$ci/web-prefix.done"
 if [ "$prefix_rc" -ne 0 ]; then
   cat "$ci/web-prefix.log"
   echo "ci: the browser's dependency prefix FAILED (scripts/web-deps.sh)"
   exit 1
 fi
-report web-prefix "$prefix_secs"
+report web-prefix "$prefix_secs" "$prefix_cpu"
 
 # The browser build: the wasm test suites under node, the level check on the
 # wasm build (its physics differs in the last bits) and the headless-chromium
@@ -150,9 +173,19 @@ begin web
 DROVIX_JOBS="$jobs" DROVIX_NATIVE=build/release/app/drovix bash scripts/web-test.sh
 end
 
+wait "$validate_pid" || true
+read -r validate_rc validate_secs validate_cpu <"$ci/validate.done"
+# The progress bar redraws one line; keep the verdicts.
+tr '\r' '\n' <"$ci/validate.log" | sed 's/\x1b\[K//g' | grep -v -e '^\[' -e '^$' || true
+if [ "$validate_rc" -ne 0 ]; then
+  echo "ci: levels validate FAILED on the native build ($ci/validate.log)"
+  exit 1
+fi
+report validate "$validate_secs" "$validate_cpu"
+
 # Benchmark figures in a short run (printed only: nothing passes or fails on time).
 begin bench
 BENCH_JOBS="$jobs" bash scripts/bench.sh --short
 end
 
-report total $(( $(date +%s) - run_start ))
+report total $(( $(date +%s) - run_start )) "$(cpu_now)"
