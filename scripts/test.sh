@@ -18,15 +18,17 @@ declare -A budget=(
 stage_name=""
 stage_start=0
 stage_cpu=0
-# CPU seconds of the finished child processes so far (the builtin, so no fork
-# resets the count). Beside the wall time it shows when a busy machine, not
-# the work, made a stage slow: on two idle cores wall is about CPU / 2.
+# CPU seconds of the finished child processes so far, into $cpu. `times` runs
+# in this shell: in a $(...) subshell it would count that subshell's children
+# only. Beside the wall time it shows when a busy machine, not the work, made a
+# stage slow: on two idle cores wall is about CPU / 2.
 cpu_now() {
-  times >"$ci/times"
-  awk 'NR == 2 {
+  local f="$ci/times.$BASHPID"
+  times >"$f"
+  cpu=$(awk 'NR == 2 {
     t = 0
     for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] }
-    printf "%d\n", t }' "$ci/times"
+    printf "%d\n", t }' "$f")
 }
 report() {  # report NAME SECONDS [CPU-SECONDS]
   local b="${budget[$1]}"
@@ -35,8 +37,8 @@ report() {  # report NAME SECONDS [CPU-SECONDS]
     echo "ci: WARNING: stage $1 is over its budget ($2 s > $b s on $jobs cores; docs/ci.md)"
   fi
 }
-begin() { stage_name="$1"; stage_start=$(date +%s); stage_cpu=$(cpu_now); echo "ci: stage $1"; }
-end() { report "$stage_name" $(( $(date +%s) - stage_start )) $(( $(cpu_now) - stage_cpu )); }
+begin() { stage_name="$1"; stage_start=$(date +%s); cpu_now; stage_cpu=$cpu; echo "ci: stage $1"; }
+end() { cpu_now; report "$stage_name" $(( $(date +%s) - stage_start )) $(( cpu - stage_cpu )); }
 
 # Background work gets a process group of its own, so a failed run stops it too.
 background=()
@@ -57,7 +59,8 @@ set -m
   start=$(date +%s)
   rc=0
   DROVIX_JOBS="$jobs" bash scripts/web-deps.sh >"$ci/web-prefix.out" 2>"$ci/web-prefix.log" || rc=$?
-  echo "$rc $(( $(date +%s) - start )) $(cpu_now)" >"$ci/web-prefix.done"
+  cpu_now
+  echo "$rc $(( $(date +%s) - start )) $cpu" >"$ci/web-prefix.done"
 ) &
 prefix_pid=$!
 set +m
@@ -151,7 +154,8 @@ set -m
   rc=0
   ./build/release/app/drovix levels validate --jobs "$jobs" --max-lookalike 0 --max-basket-share 0.25 \
     >"$ci/validate.log" 2>&1 || rc=$?
-  echo "$rc $(( $(date +%s) - start )) $(cpu_now)" >"$ci/validate.done"
+  cpu_now
+  echo "$rc $(( $(date +%s) - start )) $cpu" >"$ci/validate.done"
 ) &
 validate_pid=$!
 set +m
@@ -188,4 +192,5 @@ begin bench
 BENCH_JOBS="$jobs" bash scripts/bench.sh --short
 end
 
-report total $(( $(date +%s) - run_start )) "$(cpu_now)"
+cpu_now
+report total $(( $(date +%s) - run_start )) "$cpu"
