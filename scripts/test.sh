@@ -12,8 +12,8 @@ run_start=$(date +%s)
 
 # Budgets in seconds, for two cores (the smallest CI machine).
 declare -A budget=(
-  [setup]=60 [web-prefix]=600 [dev]=720 [clang]=600 [fuzz]=150 [release]=240 [validate]=300
-  [web]=840 [bench]=120 [total]=2400
+  [setup]=60 [web-prefix]=900 [dev]=720 [clang]=420 [fuzz]=150 [release]=180 [validate]=480
+  [web]=780 [bench]=60 [total]=2400
 )
 stage_name=""
 stage_start=0
