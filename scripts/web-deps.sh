@@ -34,7 +34,9 @@ key_text() {
   # One apt-cache call: the versions name the sources the prefix is built from.
   apt-cache policy "${binaries[@]}" | awk '/^[^ ].*:$/ {name = $1} /Candidate:/ {print name " " $2}'
   printf '%s\n' "${SOURCES[@]}"
-  emcc --version | head -1
+  # sed reads to the end: head would leave emcc writing to a closed pipe (EPIPE, and
+  # the key step fails under pipefail when emcc is slower than head).
+  emcc --version | sed -n 1p
   sha256sum "$here/web-deps.sh" | cut -d' ' -f1
 }
 key="$(key_text | sha256sum | cut -c1-16)"
