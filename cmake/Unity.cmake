@@ -24,6 +24,7 @@ set(DROVIX_UNITY_ALONE
   flow_tests:tests/game/flow/FlowRuleCasesTest.cpp
   frontend_tests:tests/frontend/BannerClearanceTest.cpp
   frontend_tests:tests/frontend/AdScreenPixelsTest.cpp
+  level_tests:tests/game/level/LevelPiecesTest.cpp
 )
 foreach(entry IN LISTS DROVIX_UNITY_ALONE)
   string(REPLACE ":" ";" entry "${entry}")

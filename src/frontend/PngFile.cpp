@@ -40,7 +40,7 @@ SDL_RWops* StringWriter(std::string* out) {
   return rw;
 }
 
-bool Fail(std::string* error, std::string text) {
+bool PngFail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
   return false;
 }
@@ -50,13 +50,13 @@ bool Fail(std::string* error, std::string text) {
 bool WriteAll(const std::string& bytes, const std::string& file, const std::string& shown, bool sync,
               std::string* error) {
   std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return Fail(error, "cannot write " + shown + ": " + std::strerror(errno));
+  if (!f) return PngFail(error, "cannot write " + shown + ": " + std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
                        (!sync || ::fsync(::fileno(f)) == 0);
   const int writeErrno = errno;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed)
-    return Fail(error, "cannot write " + shown + ": " + std::strerror(written ? errno : writeErrno));
+    return PngFail(error, "cannot write " + shown + ": " + std::strerror(written ? errno : writeErrno));
   return true;
 }
 
@@ -65,9 +65,9 @@ bool WriteAll(const std::string& bytes, const std::string& file, const std::stri
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* error) {
   std::string png;
   SDL_RWops* rw = StringWriter(&png);
-  if (!rw) return Fail(error, std::string("cannot encode the picture: ") + SDL_GetError());
+  if (!rw) return PngFail(error, std::string("cannot encode the picture: ") + SDL_GetError());
   if (IMG_SavePNG_RW(surface, rw, 1) != 0 || png.empty())
-    return Fail(error, std::string("cannot encode the picture: ") + IMG_GetError());
+    return PngFail(error, std::string("cannot encode the picture: ") + IMG_GetError());
   // Into a temporary file beside the target, renamed over it once complete: a
   // full disk leaves the old picture in place, never a cut-off one. Devices
   // (/dev/stdout, /dev/full) are written in place: they cannot be renamed over.
@@ -76,7 +76,7 @@ bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* err
     return WriteAll(png, path, path, false, error);
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(error, "cannot write " + path + ": " + std::strerror(errno));
+  if (fd < 0) return PngFail(error, "cannot write " + path + ": " + std::strerror(errno));
   ::close(fd);
   if (!WriteAll(png, temp, path, true, error)) {
     std::remove(temp.c_str());
@@ -85,7 +85,7 @@ bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string* err
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const int why = errno;
     std::remove(temp.c_str());
-    return Fail(error, "cannot write " + path + ": " + std::strerror(why));
+    return PngFail(error, "cannot write " + path + ": " + std::strerror(why));
   }
   // mkstemp made it private; a picture reads as any file the user writes.
   const mode_t mask = ::umask(0);
