@@ -80,13 +80,13 @@ TEST_P(LeadOnOnce, PressingNextAgainBuildsNoSecondLevel) {
   // A player pressing Next again in every frame the popup is still there;
   // each gameplay screen made on the way is counted.
   int screensMade = 0;
-  engine::Node* screen = GameManager::ActiveScreenObj.get();
+  engine::Ref<engine::Node> screen = GameManager::ActiveScreenObj;  // by handle: addresses are reused
   for (int i = 0; i < 150; ++i) {
     engine::Node* next = game::FindShown(world(), "NextBtn");
     if (game::CanPress(world(), next)) game::PressButton(world(), next);
     Frames(1);
-    if (GameManager::ActiveScreenObj.get() != screen) {
-      screen = GameManager::ActiveScreenObj.get();
+    if (!(GameManager::ActiveScreenObj == screen)) {
+      screen = GameManager::ActiveScreenObj;
       ++screensMade;
     }
   }
@@ -134,14 +134,15 @@ TEST_P(SecondPress, DoesNothingOnceThePopupLeadsOn) {
   Run(2.5f);
   engine::Node* popup = GameManager::ActivePopUpObj.get();
   ASSERT_NE(popup, nullptr);
-  engine::Node* screen = GameManager::ActiveScreenObj.get();
+  // By handle, not address: a new screen may be allocated where the old one was.
+  engine::Ref<engine::Node> screen = GameManager::ActiveScreenObj;
   c.first(popup);
   c.second(popup);
   int screensMade = 0;
   for (int i = 0; i < 150; ++i) {
     Frames(1);
-    if (GameManager::ActiveScreenObj.get() != screen) {
-      screen = GameManager::ActiveScreenObj.get();
+    if (!(GameManager::ActiveScreenObj == screen)) {
+      screen = GameManager::ActiveScreenObj;
       ++screensMade;
     }
   }
