@@ -4,12 +4,12 @@
 // animation frame. The wasm memory and the bytes malloc holds are printed at
 // the start, every 25 levels and at the end. Past the first levels (caches
 // filling, the first of each popup) they must stay flat: malloc's bytes in
-// use may not grow by more than MAX_GROWTH from level 10 to the end, nor may
-// the wasm memory grow by more than the same bound from level 25 to the end.
-// The wasm memory never shrinks, so it is the high-water mark of malloc's
-// peaks inside frames (a popup's textures made while the last ones are held);
-// those peaks settle once each popup, advert and challenge kind has shown,
-// which the first 25 levels do. Memory is not time: this bound is a fair check.
+// use may not grow by more than MAX_GROWTH from level 10 to the end, and the
+// wasm memory may grow at most once past level 10. The wasm memory never
+// shrinks and grows in steps of a fifth of itself, so it is the high-water
+// mark of malloc's peaks inside frames (a popup's textures made while the
+// last ones are held): one step late in a run is a peak met late, a leak
+// takes step after step. Memory is not time: this bound is a fair check.
 //
 //   node heap.js BUILD_DIR [OUT_DIR] [LEVELS]   (NODE_PATH must reach playwright-core)
 'use strict';
@@ -20,9 +20,10 @@ const { serve } = require('./serve.js');
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const outDir = path.resolve(process.argv[3] || path.join(buildDir, 'e2e'));
-const levels = Math.max(30, Number(process.argv[4] || 100));
+const levels = Math.max(20, Number(process.argv[4] || 100));
 const BASELINE_LEVEL = 10;
-const HEAP_BASELINE_LEVEL = 25;
+// The page grows the wasm memory by a fifth each time (emscripten's default).
+const MAX_HEAP_RATIO = 1.25;
 const MAX_GROWTH = 2 * 1024 * 1024;
 const MB = (b) => (b / 1048576).toFixed(2);
 // DROVIX_HEAP_PAGE=phone: a 390 x 844 page at device pixel ratio 3 (bigger textures, slower frames).
@@ -79,15 +80,15 @@ async function main() {
     }
     const end = await sample(`end (${last} levels)`);
     const base = samples.find((r) => r.label === `after ${BASELINE_LEVEL} levels`);
-    const heapBase = samples.find((r) => r.label === `after ${HEAP_BASELINE_LEVEL} levels`);
-    if (!failed && (!base || !heapBase)) failed = 'the run ended before its baseline levels';
+    if (!failed && !base) failed = 'the run ended before its baseline level';
     if (!failed) {
       const mallocGrowth = end.mallocBytes - base.mallocBytes;
-      const heapGrowth = end.heapBytes - heapBase.heapBytes;
-      log(`malloc in use from level ${BASELINE_LEVEL} to the end ${mallocGrowth >= 0 ? '+' : ''}${MB(mallocGrowth)} MB, ` +
-          `wasm memory from level ${HEAP_BASELINE_LEVEL} +${MB(heapGrowth)} MB (bound ${MB(MAX_GROWTH)} MB each)`);
+      const heapRatio = end.heapBytes / base.heapBytes;
+      log(`from level ${BASELINE_LEVEL} to the end: malloc in use ${mallocGrowth >= 0 ? '+' : ''}${MB(mallocGrowth)} MB ` +
+          `(bound ${MB(MAX_GROWTH)} MB), wasm memory ${MB(base.heapBytes)} → ${MB(end.heapBytes)} MB ` +
+          `(at most one growth step, ×${MAX_HEAP_RATIO})`);
       if (mallocGrowth > MAX_GROWTH) failed = `malloc's bytes in use grew by ${MB(mallocGrowth)} MB`;
-      else if (heapGrowth > MAX_GROWTH) failed = `the wasm memory grew by ${MB(heapGrowth)} MB`;
+      else if (heapRatio > MAX_HEAP_RATIO) failed = `the wasm memory grew more than once (×${heapRatio.toFixed(2)})`;
     }
   } finally {
     await browser.close().catch(() => {});
